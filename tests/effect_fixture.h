@@ -9,6 +9,7 @@
 #include "dsp/stdvst.h"
 #include "gui/gui.h"
 #include "module_instance.h"
+#include "plugin_under_test.h"
 #include "shared_word.h"
 #include "test_host.h"
 
@@ -41,11 +42,14 @@ struct GuiInspector {
   Gui& gui;
 };
 
+// The edition of the plug-in under test, for effects built directly.
+inline const Edition& editionUnderTest() { return pluginUnderTest().allRates ? allRatesEdition : r4mEdition; }
+
 class EffectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     moduleInstance = GetModuleHandleA(nullptr);
-    effect = std::make_unique<stdvst>(RecordingHost::callback());
+    effect = std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest());
   }
   EffectInspector inspect() { return EffectInspector(*effect); }
   GuiInspector inspectGui() { return GuiInspector(inspect().gui()); }

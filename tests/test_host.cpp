@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include "plugin_under_test.h"
+
 namespace {
 RecordingHost* currentHost = nullptr;
 }
@@ -46,8 +48,10 @@ void RecordingHost::clearCalls() {
   log.clear();
 }
 
-PluginLibrary::PluginLibrary() {
-  module = LoadLibraryA("R4-M.dll");
+PluginLibrary::PluginLibrary() : PluginLibrary(pluginUnderTest().file) {}
+
+PluginLibrary::PluginLibrary(const char* file) {
+  module = LoadLibraryA(file);
   // FARPROC has no arguments: go through void* to the real signature.
   if (module) main = reinterpret_cast<MainEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main")));
 }

@@ -1,4 +1,4 @@
-// A recording VST host for tests: loads R4-M.dll as a sequencer does, answers
+// A recording VST host for tests: loads the plug-in as a sequencer does, answers
 // the plug-in's callback with configurable values and records every call.
 #pragma once
 
@@ -44,10 +44,12 @@ class RecordingHost {
   std::vector<HostCall> log;
 };
 
-// The plug-in library, loaded from the test program's folder.
+// The plug-in library, loaded from the test program's folder: the plug-in
+// under test unless another file is named.
 class PluginLibrary {
  public:
   PluginLibrary();
+  explicit PluginLibrary(const char* file);
   ~PluginLibrary();
   using MainEntry = AEffect*(VSTCALLBACK*)(audioMasterCallback);
   MainEntry main = nullptr;

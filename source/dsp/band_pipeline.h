@@ -40,7 +40,7 @@ struct BandStep {
 // swap, so that the next frame's phase reads the memory as it was.
 template <class Rows, int RateSet, int Band, int Width, int Channels, int Phase>
 R4M_INLINE __m128d runAtWidth(LaneMemory& memory, int32_t leftRow, int32_t rightRow, __m128d input) {
-  const CoefficientSet(&table)[kGainRows] = coefficientTables[RateSet][Band][Width];
+  const CoefficientSet(&table)[kGainRows] = tablesOfRateSet(RateSet)[Band][Width];
   if constexpr (Channels == 1) return runLeftSection(Rows::bothLanes(table[leftRow]), memory, input);
   if (__builtin_expect(rightRow == leftRow, 1))
     return runSection<Phase>(Rows::bothLanes(table[leftRow]), memory, input);
@@ -202,7 +202,7 @@ class BandCascade {
       pairSecond[Band] = secondFrame<Band>(inputSecond);
       return;
     }
-    const RowInLanes coefficients = Rows::bothLanes(coefficientTables[RateSet][Band][Width][leftRow]);
+    const RowInLanes coefficients = Rows::bothLanes(tablesOfRateSet(RateSet)[Band][Width][leftRow]);
     pairFirst[Band] = Channels == 2 ? runSection<0>(coefficients, memory[Band], inputFirst)
                                 : runLeftSection(coefficients, memory[Band], inputFirst);
     const int32_t width = loadShared(qSel[Band]);

@@ -1,6 +1,7 @@
 // The frame of a cascade block shared by both kernels: what a block works on,
 // the runs of frames of one mode, and the frames at a rate without tables.
-// A kernel gives its run as Run<RateSet, Channels>::run(block, frame).
+// A kernel gives its run as Run<RateSet, Channels>::run(block, frame); a
+// plug-in's block runs the rate sets 0 to RateSets - 1 that it has tables for.
 //
 // Everything here has internal linkage: each kernel's file compiles its own
 // copy for its own instruction set, and no copy built for one can stand in
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "../pval.h"
 #include "../shared_word.h"
@@ -47,7 +49,7 @@ R4M_INLINE bool readsMode(Block& block, int32_t frame) {
   const bool mono = loadShared(block.monoInput);
   const int32_t rate = loadShared(block.sampleRateInt);
   // One test for both: this is every frame's.
-  if (__builtin_expect(((mono != (Channels == 1)) | (rate != (RateSet == 0 ? kRate44k : kRate96k))) == 0, 1))
+  if (__builtin_expect(((mono != (Channels == 1)) | (rate != kRateOfSet[RateSet])) == 0, 1))
     return true;
   block.mono = mono, block.rate = rate;
   return false;
@@ -61,29 +63,36 @@ inline void bypassFrame(bool mono, float** inputs, float** outputs, int32_t fram
   outputs[1][frame] = right;
 }
 
+// The run of the rate set whose rate the block read, from `frame`; answers
+// the first frame it did not take, or -1 when no rate set has that rate.
+// Tried in table order: the original rates first.
+template <template <int RateSet, int Channels> class Run, int... RateSets>
+R4M_INLINE int32_t runAtRate(Block& block, int32_t frame, std::integer_sequence<int, RateSets...>) {
+  int32_t next = -1;
+  (void)((block.rate == kRateOfSet[RateSets] &&
+          (next = block.mono ? Run<RateSets, 1>::run(block, frame) : Run<RateSets, 2>::run(block, frame), true)) ||
+         ...);
+  return next;
+}
+
 // The whole block, run by run; `frames` is at least 1 and the audio path's
 // floating-point mode is already set.
-template <template <int RateSet, int Channels> class Run>
+template <template <int RateSet, int Channels> class Run, int RateSets>
 inline void runCascadeBlock(BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
                             const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
                             float** inputs, float** outputs, int32_t frames) {
   Block block{filterMemory, gainRow, qSel, monoInput, sampleRateInt, inputs, outputs, frames, loadShared(monoInput),
               loadShared(sampleRateInt)};
   for (int32_t frame = 0; frame < frames;) {
-    if (block.rate == kRate44k && block.mono)
-      frame = Run<0, 1>::run(block, frame);
-    else if (block.rate == kRate44k)
-      frame = Run<0, 2>::run(block, frame);
-    else if (block.rate == kRate96k && block.mono)
-      frame = Run<1, 1>::run(block, frame);
-    else if (block.rate == kRate96k)
-      frame = Run<1, 2>::run(block, frame);
-    else {
-      bypassFrame(block.mono, inputs, outputs, frame);
-      if (++frame < frames) {
-        block.mono = loadShared(monoInput);
-        block.rate = loadShared(sampleRateInt);
-      }
+    const int32_t next = runAtRate<Run>(block, frame, std::make_integer_sequence<int, RateSets>());
+    if (next >= 0) {
+      frame = next;
+      continue;
+    }
+    bypassFrame(block.mono, inputs, outputs, frame);
+    if (++frame < frames) {
+      block.mono = loadShared(monoInput);
+      block.rate = loadShared(sampleRateInt);
     }
   }
 }

@@ -35,11 +35,10 @@ CascadeKernel cascadeKernel() { return inUse; }
 
 void useCascadeKernel(CascadeKernel kernel) { inUse = kernel == CascadeKernel::avx && !runsAvx ? CascadeKernel::sse2 : kernel; }
 
-void processCascadeBlock(BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
+void processCascadeBlock(const CascadeBlocks& blocks, BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
                          const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
                          float** inputs, float** outputs, int32_t frames) {
   if (frames <= 0) return;
   DenormalGuard guard;
-  const CascadeBlock run = inUse == CascadeKernel::avx ? runCascadeBlockAvx : runCascadeBlockSse2;
-  run(filterMemory, gainRow, qSel, monoInput, sampleRateInt, inputs, outputs, frames);
+  blocks.kernel[int(inUse)](filterMemory, gainRow, qSel, monoInput, sampleRateInt, inputs, outputs, frames);
 }

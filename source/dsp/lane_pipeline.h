@@ -199,7 +199,7 @@ class LaneCascade {
   // Each (rate set, band, width) addresses its own table, a row for each channel.
   template <int Band, int Width>
   R4M_INLINE static void fetch(CoefficientLanes& coefficients, int32_t leftRow, int32_t rightRow) {
-    const CoefficientSet(&table)[kGainRows] = coefficientTables[RateSet][Band][Width];
+    const CoefficientSet(&table)[kGainRows] = tablesOfRateSet(RateSet)[Band][Width];
     const int32_t rows[2] = {leftRow, rightRow};
     for (int channel = 0; channel < 2; channel++) {
       const CoefficientSet& c = table[rows[channel]];

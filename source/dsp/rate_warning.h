@@ -13,13 +13,14 @@ class RateWarning {
   RateWarning& operator=(const RateWarning&) = delete;
   ~RateWarning();
 
-  void show();
+  // `text` is a constant of the library's, which outlives the box.
+  void show(const char* text);
 
  private:
   void* boxThread = nullptr;  // the thread of the last box, until it is seen to have ended
 };
 
 // The same warning, modal on the calling thread.
-void showUnsupportedRateWarning();
+void showUnsupportedRateWarning(const char* text);
 // True when the user accepts 44.1 kHz for a host that gave no rate. Modal.
 bool acceptDefaultRate();

@@ -17,7 +17,8 @@ bool copyText(char* target, const char* source) {
 
 }  // namespace
 
-stdvst::stdvst(audioMasterCallback hostCallback) : AudioEffectX(hostCallback, kNumPrograms, kNumParams) {
+stdvst::stdvst(audioMasterCallback hostCallback, const Edition& edition)
+    : AudioEffectX(hostCallback, kNumPrograms, kNumParams), edition(edition) {
   programs = nullptr;
   gui = new (std::nothrow) Gui(this);  // attaches itself: editor pointer and HasEditor flag
   if (!gui) return;
@@ -33,7 +34,7 @@ stdvst::stdvst(audioMasterCallback hostCallback) : AudioEffectX(hostCallback, kN
   applyGains(programs[0]);
   canProcessReplacing();
   setNumInputs(2);
-  setUniqueID(kUniqueId);
+  setUniqueID(edition.uniqueId);
   setNumOutputs(2);
   initPrograms();
   std::memset(filterMemory, 0, sizeof filterMemory);
@@ -56,14 +57,14 @@ void stdvst::resume() {
   // NaN counts as no rate at all; huge values stay unsupported.
   int32_t rate = truncateClamped(sampleRate, INT32_MIN, INT32_MAX, 0);
   storeShared(sampleRateInt, rate);
-  if (rate == kRate44k || rate == kRate96k) return;
+  if (supportsRate(edition, rate)) return;
   if (rate != 0) {
-    rateWarning.show();  // returns at once; the box has a thread of its own
+    rateWarning.show(edition.unsupportedRateText);  // returns at once; the box has a thread of its own
     return;
   }
   // No rate at all: the answer decides the rate this resume takes, so both
   // boxes wait here, in order, before processing goes on.
-  showUnsupportedRateWarning();
+  showUnsupportedRateWarning(edition.unsupportedRateText);
   if (acceptDefaultRate()) storeShared(sampleRateInt, kRate44k);
 }
 
@@ -71,11 +72,11 @@ void stdvst::suspend() {}  // processing continues from its state at the next re
 
 VstInt32 stdvst::getPlugCategory() { return 1; }  // an effect
 
-bool stdvst::getEffectName(char* name) { return copyText(name, "Morlin R4-M"); }
+bool stdvst::getEffectName(char* name) { return copyText(name, edition.name); }
 
 bool stdvst::getVendorString(char* text) { return copyText(text, "Morlin"); }
 
-bool stdvst::getProductString(char* text) { return copyText(text, "Morlin R4-M"); }
+bool stdvst::getProductString(char* text) { return copyText(text, edition.name); }
 
 VstInt32 stdvst::canDo(char* text) {
   bool receivesMidi = std::strcmp(text, "receiveVstEvents") == 0 || std::strcmp(text, "receiveVstMidiEvent") == 0;

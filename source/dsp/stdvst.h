@@ -7,6 +7,7 @@
 #include "../../base/audio_effect_x.h"
 #include "../parameters.h"
 #include "../pval.h"
+#include "edition.h"
 #include "program.h"
 #include "rate_warning.h"
 #include "section_memory.h"
@@ -14,11 +15,10 @@
 
 class Gui;
 
-constexpr VstInt32 kUniqueId = 0x1736FB73;
-
 class stdvst : public AudioEffectX {
  public:
-  explicit stdvst(audioMasterCallback hostCallback);
+  // One of the plug-ins built from these sources; R4-M unless named.
+  explicit stdvst(audioMasterCallback hostCallback, const Edition& edition = r4mEdition);
   ~stdvst() override;
 
   // False when the editor, its shared record or the programs could not be allocated.
@@ -52,6 +52,7 @@ class stdvst : public AudioEffectX {
   void applyQs(const PROGRAM& program);
   void learnAndFollow(int controller, int controllerValue);
 
+  const Edition& edition;
   Gui* gui = nullptr;
   PVAL* pval = nullptr;
   PROGRAM* programs = nullptr;

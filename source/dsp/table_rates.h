@@ -3,4 +3,6 @@
 
 #include <cstdint>
 
-constexpr int32_t kRate44k = 44100, kRate96k = 96000;
+#include "../tables/coefficient_tables.h"
+
+constexpr int32_t kRate44k = kRateOfSet[0], kRate96k = kRateOfSet[1];

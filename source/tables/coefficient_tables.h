@@ -8,14 +8,32 @@
 //     width    the band's qSel: 0 wide, 1 medium, 2 narrow
 //     row      the band's gainRow 0 to 99 (-12.04 dB to +11.52 dB at f0)
 //
+// The All Rates plug-in has four rate sets more, in extraRateTables, each
+// designed to keep the centres and bandwidths in hertz of the original rate
+// nearest to it. A plug-in built without them links none of their data.
+//
 // A set describes H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2);
 // a1 and a2 are subtracted in the recurrence.
 #pragma once
+
+#include <cstdint>
 
 struct CoefficientSet {
   double b0, b1, b2, a1, a2;
 };
 
 constexpr int kRateSets = 2, kTableBands = 7, kWidths = 3, kGainRows = 100;
+constexpr int kExtraRateSets = 4, kAllRateSets = kRateSets + kExtraRateSets;
+
+// The rate of each rate set, in whole hertz: the original two first.
+constexpr int32_t kRateOfSet[kAllRateSets] = {44100, 96000, 48000, 88200, 176400, 192000};
+
+using RateSetTables = CoefficientSet[kTableBands][kWidths][kGainRows];
 
 extern const CoefficientSet coefficientTables[kRateSets][kTableBands][kWidths][kGainRows];
+extern const CoefficientSet extraRateTables[kExtraRateSets][kTableBands][kWidths][kGainRows];
+
+// The tables of rate set 0 to kAllRateSets - 1; a constant rate set folds to one array.
+inline const RateSetTables& tablesOfRateSet(int rateSet) {
+  return rateSet < kRateSets ? coefficientTables[rateSet] : extraRateTables[rateSet - kRateSets];
+}

@@ -13,6 +13,7 @@
 
 #include "audio_effect_x.h"
 #include "dsp/cascade_kernels.h"
+#include "dsp/table_rates.h"
 #include "dsp/program.h"
 #include "parameters.h"
 
@@ -66,8 +67,9 @@ void cascade() {
   int32_t gainRow[kBands], qSel[kBands];
   for (int band = 0; band < kBands; band++) gainRow[band] = gainRowFor(anyFloat()), qSel[band] = qSelFor(anyFloat());
   const bool mono = pick(0, 3) == 0;
-  const int32_t rates[] = {44100, 96000, 48000};
-  const int32_t rate = rates[pick(0, 2)];
+  // Every rate set of the All Rates block, and a rate without tables.
+  const int32_t rates[] = {44100, 96000, 48000, 88200, 176400, 192000, 32000};
+  const int32_t rate = rates[pick(0, 6)];
   const int frames = pick(0, 300);
   std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
   for (int frame = 0; frame < frames; frame++) {
@@ -80,7 +82,7 @@ void cascade() {
     std::vector<float> outLeft(static_cast<size_t>(frames)), outRight(static_cast<size_t>(frames));
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
-    processCascadeBlock(memory[kernel], gainRow, qSel, mono, rate, inputs, outputs, frames);
+    processCascadeBlock(cascadeBlocksFor<kAllRateSets>(), memory[kernel], gainRow, qSel, mono, rate, inputs, outputs, frames);
     for (int frame = 0; frame < frames; frame++)
       if (!std::isfinite(outLeft[size_t(frame)]) || !std::isfinite(outRight[size_t(frame)]))
         fail("cascade output not finite", frame);

@@ -15,6 +15,8 @@
 
 namespace {
 
+const CascadeBlocks kR4mBlocks = cascadeBlocksFor<kRateSets>();  // R4-M's rate sets
+
 class NativeKernel : public bench::Contender {
  public:
   explicit NativeKernel(CascadeKernel kernel) : kernel(kernel) {
@@ -29,7 +31,7 @@ class NativeKernel : public bench::Contender {
   }
   void processReplacing(float** inputs, float** outputs, int32_t frames) override {
     useCascadeKernel(kernel);  // the kernels are timed in turn
-    processCascadeBlock(memory, gainRow, qSel, monoInput, sampleRate, inputs, outputs, frames);
+    processCascadeBlock(kR4mBlocks, memory, gainRow, qSel, monoInput, sampleRate, inputs, outputs, frames);
   }
 
  private:

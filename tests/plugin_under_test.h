@@ -1,0 +1,20 @@
+// Which plug-in a test program tests: R4-M, or the one that R4M_PLUGIN names
+// by its file, and what each must answer. The same programs run on both.
+#pragma once
+
+#include <cstdint>
+
+#include "aeffect.h"
+
+struct PluginUnderTest {
+  const char* file;
+  const char* name;  // effect and product name
+  VstInt32 uniqueId;
+  const char* unsupportedRateText;
+  bool allRates;
+};
+
+extern const PluginUnderTest kR4m, kR4mAllRates;
+
+// From R4M_PLUGIN ("R4-M.dll" or "R4-M-AllRates.dll"); R4-M when unset.
+const PluginUnderTest& pluginUnderTest();
