@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "plugin_under_test.h"
 #include "reference_cascade.h"
 #include "test_host.h"
 
@@ -18,7 +19,7 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 
 class HostCascade : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(library.main, nullptr) << "R4-M.dll or its main export not found"; }
+  void SetUp() override { ASSERT_NE(library.main, nullptr) << pluginUnderTest().file << " or its main export not found"; }
   void TearDown() override {
     for (AEffect* effect : effects) closeEffect(effect);
   }
@@ -33,7 +34,7 @@ class HostCascade : public ::testing::Test {
     AEffect* effect = library.main(RecordingHost::callback());
     if (!effect) return nullptr;
     effects.push_back(effect);
-    dispatch(effect, effSetSampleRate, 0, 0, nullptr, s.rateSet == 0 ? 44100.0f : 96000.0f);
+    dispatch(effect, effSetSampleRate, 0, 0, nullptr, float(kRateOfSet[s.rateSet]));
     dispatch(effect, effMainsChanged, 0, 1);
     for (int band = 0; band < 7; band++) {
       effect->setParameter(effect, band, (float(s.gainRow[band]) + 0.5f) / 99.0f);
@@ -57,10 +58,16 @@ class HostCascade : public ::testing::Test {
 const CascadeSettings kCases[] = {{0, {99, 99, 99, 99, 99, 99, 99}, {1, 1, 1, 1, 1, 1, 1}},
                                   {1, {0, 0, 0, 0, 0, 0, 0}, {2, 2, 2, 2, 2, 2, 2}},
                                   {0, {0, 99, 49, 51, 50, 73, 12}, {2, 0, 1, 2, 0, 1, 4}},
-                                  {1, {99, 3, 60, 51, 49, 88, 99}, {0, 2, 2, 1, 0, 0, 1}}};
+                                  {1, {99, 3, 60, 51, 49, 88, 99}, {0, 2, 2, 1, 0, 0, 1}},
+                                  // The rates of All Rates alone.
+                                  {2, {99, 99, 99, 99, 99, 99, 99}, {0, 0, 0, 0, 0, 0, 0}},
+                                  {3, {0, 99, 49, 51, 50, 73, 12}, {2, 0, 1, 2, 0, 1, 4}},
+                                  {4, {99, 3, 60, 51, 49, 88, 99}, {0, 2, 2, 1, 0, 0, 1}},
+                                  {5, {99, 99, 99, 99, 99, 99, 99}, {0, 1, 2, 0, 1, 2, 0}}};
 
 TEST_F(HostCascade, BlocksMatchThePlainEvaluation) {
   for (const CascadeSettings& s : kCases) {
+    if (s.rateSet >= pluginUnderTest().rateSets) continue;
     SCOPED_TRACE(testing::Message() << "rate set " << s.rateSet << " band 1 row " << s.gainRow[0]);
     AEffect* effect = open(s);
     ASSERT_NE(effect, nullptr);

@@ -1,6 +1,7 @@
 // Both kernels of processReplacing (SSE2 and AVX) against the plain scalar
 // step run in the same floating-point mode: random blocks, programs,
-// parameter changes, rates and layouts, every output sample and memory
+// parameter changes, every rate set of the plug-in under test and rates
+// without tables, both layouts, every output sample and memory
 // value; the pipeline's filling and draining in short blocks; changes made by
 // another thread in the middle of a block; the choice of kernel.
 #include <atomic>
@@ -46,19 +47,23 @@ class CascadeKernels : public EffectFixture {
   // What happens between two blocks: a program, some parameters, the rate, the layout.
   void changeSomething(std::mt19937& random) {
     std::uniform_real_distribution<float> value(0.0f, 1.0f);
-    const int32_t rates[] = {kRate44k, kRate96k, kRate44k, kRate96k, 48000};
     switch (random() % 4) {
       case 0: effect->setProgram(VstInt32(random() % kNumPrograms)); break;
       case 1:
         for (unsigned n = 1 + random() % 5; n > 0; n--) effect->setParameter(VstInt32(random() % 14), value(random));
         break;
-      case 2: inspect().setSampleRateInt(rates[random() % 5]); break;
+      case 2: inspect().setSampleRateInt(anyRate(random)); break;
       default: inspect().setMonoInput(random() % 3 == 0); break;
     }
   }
+  // Each rate set of the plug-in as often as a rate it passes through.
+  static int32_t anyRate(std::mt19937& random) {
+    const int rateSets = pluginUnderTest().rateSets;
+    const unsigned pick = random() % unsigned(rateSets + 1);
+    return int(pick) < rateSets ? kRateOfSet[pick] : rateWithoutTables();
+  }
   CascadeSettings current() {
-    const int32_t rate = inspect().sampleRateInt();
-    CascadeSettings s{rate == kRate44k ? 0 : rate == kRate96k ? 1 : -1, {}, {}};
+    CascadeSettings s{rateSetUnderTest(inspect().sampleRateInt()), {}, {}};
     for (int band = 0; band < 7; band++) {
       s.gainRow[band] = inspect().gainRow(band + 1);
       s.qSel[band] = inspect().qSel(band + 1);
@@ -102,7 +107,7 @@ TEST_F(CascadeKernels, RandomBlocksMatchThePlainStepBitForBit) {
     std::mt19937 random(8);
     ReferenceCascade reference;
     std::memcpy(reference.memory, inspect().filterMemory(), sizeof reference.memory);
-    long frames = 0, monoFrames = 0, frames96k = 0, bypassed = 0;
+    long frames = 0, monoFrames = 0, bypassed = 0, framesAt[kAllRateSets] = {};
     for (int block = 0; frames < kTotalFrames; block++) {
       changeSomething(random);
       const int length = 1 + int(random() % kLongestBlock);
@@ -114,13 +119,13 @@ TEST_F(CascadeKernels, RandomBlocksMatchThePlainStepBitForBit) {
       if (HasFatalFailure()) return;
       frames += length;
       monoFrames += inspect().monoInput() ? length : 0;
-      frames96k += settings.rateSet == 1 ? length : 0;
-      bypassed += settings.rateSet < 0 ? length : 0;
+      (settings.rateSet < 0 ? bypassed : framesAt[settings.rateSet]) += length;
     }
-    // Both layouts, both rates and the bypass had their share of the frames.
+    // Both layouts, every rate set and the bypass had their share of the frames.
     EXPECT_GT(monoFrames, kTotalFrames / 10);
     EXPECT_LT(monoFrames, kTotalFrames - kTotalFrames / 10);
-    EXPECT_GT(frames96k, kTotalFrames / 10);
+    for (int rateSet = 0; rateSet < pluginUnderTest().rateSets; rateSet++)
+      EXPECT_GT(framesAt[rateSet], kTotalFrames / 20) << "rate set " << rateSet;
     EXPECT_GT(bypassed, kTotalFrames / 50);
   }
 }
@@ -137,7 +142,7 @@ TEST_F(CascadeKernels, ShortBlocksAroundThePipelinesDepth) {
     std::memcpy(reference.memory, inspect().filterMemory(), sizeof reference.memory);
     for (int round = 0; round < 40; round++) {
       inspect().setMonoInput(round % 5 == 4);
-      inspect().setSampleRateInt(round % 3 == 2 ? kRate96k : kRate44k);
+      inspect().setSampleRateInt(kRateOfSet[round % pluginUnderTest().rateSets]);
       for (int length = 1; length <= 16; length++) {
         SCOPED_TRACE(testing::Message() << "round " << round << ", " << length << " frames");
         const VstInt32 band = VstInt32(random() % 7);
@@ -156,7 +161,7 @@ TEST(CascadeLanePair, ChannelsOnDifferentRowsEachFollowTheirOwn) {
   std::mt19937 random(21);
   underMode(kAudioPathMode, [&] {
     for (int trial = 0; trial < 200; trial++) {
-      const auto& table = coefficientTables[random() % kRateSets][random() % kTableBands][random() % kWidths];
+      const auto& table = tablesOfRateSet(int(random() % kAllRateSets))[random() % kTableBands][random() % kWidths];
       const int leftRow = int(random() % kGainRows), rightRow = (leftRow + 1 + int(random() % 99)) % kGainRows;
       SCOPED_TRACE(testing::Message() << "rows " << leftRow << " and " << rightRow);
       LaneMemory lanes{};

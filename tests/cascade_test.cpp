@@ -61,7 +61,7 @@ class Cascade : public EffectFixture {
   }
   StereoBlock run(const StereoBlock& input) { return run(*effect, input); }
 
-  std::unique_ptr<stdvst> another() { return std::make_unique<stdvst>(RecordingHost::callback()); }
+  std::unique_ptr<stdvst> another() { return std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest()); }
 };
 
 StereoBlock leftImpulse(size_t frames) {
@@ -182,7 +182,7 @@ TEST_F(Cascade, UnsupportedRateBypassesWithFrozenMemory) {
     SectionMemory before[7][2];
     std::memcpy(before, inspector.filterMemory(), sizeof before);
 
-    inspector.setSampleRateInt(48000);
+    inspector.setSampleRateInt(rateWithoutTables());
     StereoBlock bypassed = run(*fresh, second);
     EXPECT_TRUE(sameBits(bypassed.left, second.left));
     EXPECT_TRUE(sameBits(bypassed.right, mono ? second.left : second.right));
@@ -281,7 +281,7 @@ TEST_F(Cascade, NothingWrittenOutsideTheBlock) {
     bool mono;
     int32_t frames;
   };
-  const Case cases[] = {{kRate44k, false, 100}, {kRate96k, true, 100}, {48000, false, 100},
+  const Case cases[] = {{kRate44k, false, 100}, {kRate96k, true, 100}, {rateWithoutTables(), false, 100},
                         {kRate44k, false, 0},   {kRate44k, false, -5}, {kRate96k, true, -1}};
   constexpr int kGuard = 16, kSpace = 100;
   for (const Case& c : cases) {
@@ -312,7 +312,7 @@ TEST_F(Cascade, NothingWrittenOutsideTheBlock) {
         ASSERT_EQ(out[channel][i] != kUntouched, inBlock) << "channel " << channel << " at " << i - kGuard;
       }
     }
-    bool frozen = written == 0 || c.rate == 48000;
+    bool frozen = written == 0 || c.rate == rateWithoutTables();
     EXPECT_EQ(sameMemory(inspector.filterMemory(), memoryBefore), frozen);
   }
 }

@@ -1,9 +1,12 @@
 // The generated coefficient tables as the plug-in holds them: known rows and
-// the properties of the design at DC, at f0 and at Nyquist.
+// the properties of the design at DC, at f0 and at Nyquist, at every rate set;
+// the extra rates' responses against those of their original rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 
 #include "significant_digits.h"
 #include "tables/coefficient_tables.h"
@@ -11,7 +14,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kRates[2] = {44100.0, 96000.0};
 constexpr double kCentres[7] = {125.0, 500.0, 2000.0, 4900.0, 8500.0, 12100.0, 17000.0};
 enum Width { kWide = 0, kMedium = 1, kNarrow = 2 };
 
@@ -20,20 +22,20 @@ double gainAt(const CoefficientSet& c, double w) {
   return std::abs((c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2));
 }
 
-double centreOf(int rateSet, int band) { return 2.0 * kPi * kCentres[band] / kRates[rateSet]; }
+double centreOf(int rateSet, int band) { return 2.0 * kPi * kCentres[band] / kRateOfSet[rateSet]; }
 
 double decibels(double gain) { return 20.0 * std::log10(gain); }
 
-// Every set of every table, with where it sits.
+// Every set of every table of every rate set, with where it sits.
 template <class Check>
 void forEverySet(Check check) {
-  for (int rateSet = 0; rateSet < kRateSets; rateSet++)
+  for (int rateSet = 0; rateSet < kAllRateSets; rateSet++)
     for (int band = 0; band < kTableBands; band++)
       for (int width = 0; width < kWidths; width++)
         for (int row = 0; row < kGainRows; row++) {
           SCOPED_TRACE(testing::Message() << "rate set " << rateSet << " band " << band + 1 << " width " << width
                                           << " row " << row);
-          check(rateSet, band, width, row, coefficientTables[rateSet][band][width][row]);
+          check(rateSet, band, width, row, tablesOfRateSet(rateSet)[band][width][row]);
         }
 }
 
@@ -72,10 +74,12 @@ TEST(CoefficientTables, TellingRowsToTenDigits) {
 }
 
 TEST(CoefficientTables, UnityAtDcInEveryRow) {
-  // 1 + a1 + a2 is tiny for the lowest band at 96 kHz: its rows carry up to
-  // about 1e-11 of rounding here.
+  // Numerator and denominator at DC agree to the rounding of their sums. 1 +
+  // a1 + a2 is tiny for the lowest band at high rates (6e-5 at 192 kHz), so
+  // their quotient carries up to about 3e-11 of that rounding there.
   forEverySet([](int, int, int, int, const CoefficientSet& c) {
-    EXPECT_NEAR((c.b0 + c.b1 + c.b2) / (1.0 + c.a1 + c.a2), 1.0, 2e-11);
+    EXPECT_NEAR(c.b0 + c.b1 + c.b2, 1.0 + c.a1 + c.a2, 4e-15);
+    EXPECT_NEAR((c.b0 + c.b1 + c.b2) / (1.0 + c.a1 + c.a2), 1.0, 5e-11);
   });
 }
 
@@ -123,7 +127,8 @@ TEST(CoefficientTables, FlatRowHasNumeratorEqualToDenominator) {
     EXPECT_NEAR(c.b1, c.a1, 4e-16 * std::fabs(c.a1));
     EXPECT_NEAR(c.b2, c.a2, 4e-16 * std::fabs(c.a2));
   });
-  // Two tables made their flat row with sqrt(0.75)·tan²(w0/2): a1 shows it, a2 does not.
+  // Two tables made their flat row with sqrt(0.75)·tan²(w0/2): a1 shows it, a2
+  // does not. At 48 kHz, the same band and widths have the plain tan²(w0/2).
   struct Case {
     int width;
     double a1, a1WithPlainTanSquare, a2;
@@ -135,6 +140,10 @@ TEST(CoefficientTables, FlatRowHasNumeratorEqualToDenominator) {
     EXPECT_NEAR(s.a1, c.a1, roundingOf(c.a1, 10)) << "width " << c.width;
     EXPECT_GT(std::fabs(s.a1 - c.a1WithPlainTanSquare), 0.04);
     EXPECT_NEAR(s.a2, c.a2, roundingOf(c.a2, 10)) << "width " << c.width;
+    const CoefficientSet& at48k = tablesOfRateSet(2)[6][c.width][51];
+    const double tanSquare = std::pow(std::tan(centreOf(2, 6) / 2.0), 2.0);
+    EXPECT_NEAR(at48k.a1, -2.0 * (1.0 - tanSquare) / (1.0 + tanSquare) * (1.0 + at48k.a2) / 2.0, 1e-12)
+        << "width " << c.width << " at 48 kHz";
   }
 }
 
@@ -167,6 +176,36 @@ TEST(CoefficientTables, GainAtNyquist) {
   for (const Case& c : cases)
     EXPECT_NEAR(gainAt(coefficientTables[0][c.band][c.width][c.row], kPi), c.gain, roundingOf(c.gain, 10))
         << "band " << c.band + 1 << " width " << c.width << " row " << c.row;
+}
+
+// Each extra rate keeps the centres and bandwidths in hertz of its original
+// rate (44.1 kHz for 48 kHz, 96 kHz for the others): every row of every band
+// and width stays close to the original's response over the audible band.
+TEST(CoefficientTables, ExtraRatesFollowTheirOriginalRate) {
+  struct Case {
+    int rateSet, originalSet;
+    double boundDb;
+  };
+  const Case cases[] = {{2, 0, 0.6}, {3, 1, 0.9}, {4, 1, 0.9}, {5, 1, 0.9}};
+  constexpr int kPoints = 240;  // log-spaced, 20 Hz to 20 kHz
+  for (const Case& c : cases) {
+    double worst = 0.0;
+    for (int band = 0; band < kTableBands; band++)
+      for (int width = 0; width < kWidths; width++)
+        for (int row = 0; row < kGainRows; row++) {
+          const CoefficientSet& set = tablesOfRateSet(c.rateSet)[band][width][row];
+          const CoefficientSet& original = tablesOfRateSet(c.originalSet)[band][width][row];
+          for (int point = 0; point <= kPoints; point++) {
+            const double hertz = 20.0 * std::pow(1000.0, double(point) / kPoints);
+            const double here = decibels(gainAt(set, 2.0 * kPi * hertz / kRateOfSet[c.rateSet]));
+            const double there = decibels(gainAt(original, 2.0 * kPi * hertz / kRateOfSet[c.originalSet]));
+            worst = std::max(worst, std::fabs(here - there));
+          }
+        }
+    std::printf("%d Hz: within %.3f dB of %d Hz\n", kRateOfSet[c.rateSet], worst, kRateOfSet[c.originalSet]);
+    EXPECT_LT(worst, c.boundDb) << kRateOfSet[c.rateSet] << " Hz";
+    EXPECT_GT(worst, 0.0) << "the tables of " << kRateOfSet[c.rateSet] << " Hz are a copy";
+  }
 }
 
 TEST(CoefficientTables, EveryPoleInsideTheUnitCircle) {

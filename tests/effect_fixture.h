@@ -45,6 +45,18 @@ struct GuiInspector {
 // The edition of the plug-in under test, for effects built directly.
 inline const Edition& editionUnderTest() { return pluginUnderTest().allRates ? allRatesEdition : r4mEdition; }
 
+// The rate set that the plug-in under test filters `rate` with, or -1 for a
+// rate it passes through.
+inline int rateSetUnderTest(int32_t rate) {
+  for (int rateSet = 0; rateSet < pluginUnderTest().rateSets; rateSet++)
+    if (kRateOfSet[rateSet] == rate) return rateSet;
+  return -1;
+}
+
+// A rate the plug-in under test has no tables for: 48 kHz for R4-M, which
+// its users meet most, and 32 kHz for All Rates.
+inline int32_t rateWithoutTables() { return pluginUnderTest().allRates ? 32000 : 48000; }
+
 class EffectFixture : public ::testing::Test {
  protected:
   void SetUp() override {

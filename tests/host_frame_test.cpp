@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "plugin_under_test.h"
 #include "test_host.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 class HostFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(library.main, nullptr) << "R4-M.dll or its main export not found";
+    ASSERT_NE(library.main, nullptr) << pluginUnderTest().file << " or its main export not found";
     effect = library.main(RecordingHost::callback());
     ASSERT_NE(effect, nullptr);
   }
@@ -41,7 +42,7 @@ TEST_F(HostFrame, RecordFieldsAfterMain) {
   EXPECT_EQ(effect->numInputs, 2);
   EXPECT_EQ(effect->numOutputs, 2);
   EXPECT_EQ(effect->flags, 0x19);
-  EXPECT_EQ(effect->uniqueID, 0x1736FB73);
+  EXPECT_EQ(effect->uniqueID, pluginUnderTest().uniqueId);
   EXPECT_EQ(effect->version, 1);
   EXPECT_EQ(effect->ioRatio, 1.0f);
   EXPECT_EQ(effect->resvd1, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kUnsupported[] = "This plug-in only supports 44.1kHz and 96kHz.\t";
+const std::string kUnsupported = pluginUnderTest().unsupportedRateText;
 const char kNoRate[] = "Impossible to get host sample rate. Set it to 44.1kHz?";
 
 // While `main` runs, the host is asked its version, then for MIDI, then about the second input.
@@ -49,11 +49,11 @@ TEST(LifecycleThroughDll, TheLibraryMayGoWhileItsWarningIsUp) {
     ASSERT_TRUE(watcher.waitForSeen(1, 2000));
     closeEffect(effect);
   }
-  EXPECT_NE(GetModuleHandleA("R4-M.dll"), nullptr) << "freed while its box is up";
+  EXPECT_NE(GetModuleHandleA(pluginUnderTest().file), nullptr) << "freed while its box is up";
   watcher.answerFromNowOn();
   DWORD start = GetTickCount();
-  while (GetModuleHandleA("R4-M.dll") && GetTickCount() - start < 2000) Sleep(5);
-  EXPECT_EQ(GetModuleHandleA("R4-M.dll"), nullptr) << "the box's thread kept the library";
+  while (GetModuleHandleA(pluginUnderTest().file) && GetTickCount() - start < 2000) Sleep(5);
+  EXPECT_EQ(GetModuleHandleA(pluginUnderTest().file), nullptr) << "the box's thread kept the library";
 
   PluginLibrary again;
   ASSERT_NE(again.main, nullptr);
@@ -83,10 +83,20 @@ struct RateCase {
 };
 
 TEST_F(Lifecycle, SampleRatePolicy) {
+  // The rates All Rates alone has tables for.
+  const std::vector<std::string> extraRate = pluginUnderTest().allRates ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{kUnsupported};
   const RateCase cases[] = {
       {96000.0f, 96000, {}},
       {44100.9f, 44100, {}},
-      {48000.0f, 48000, {kUnsupported}},
+      {48000.0f, 48000, extraRate},
+      {88200.0f, 88200, extraRate},
+      {176400.0f, 176400, extraRate},
+      {192000.5f, 192000, extraRate},
+      {22050.0f, 22050, {kUnsupported}},
+      {32000.0f, 32000, {kUnsupported}},
+      {47999.0f, 47999, {kUnsupported}},
+      {384000.0f, 384000, {kUnsupported}},
       {0.0f, 44100, {kUnsupported, kNoRate}},
       {-5.0f, -5, {kUnsupported}},
       {1e20f, INT32_MAX, {kUnsupported}},
@@ -94,7 +104,7 @@ TEST_F(Lifecycle, SampleRatePolicy) {
   };
   for (const RateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "rate " << c.rate);
-    effect = std::make_unique<stdvst>(RecordingHost::callback());  // each case its own warning
+    effect = std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest());  // each case its own warning
     MessageBoxWatcher watcher;
     effect->dispatcher(effSetSampleRate, 0, 0, nullptr, c.rate);
     effect->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -186,14 +196,14 @@ TEST_F(Lifecycle, Identity) {
     VstInt32 opcode;
     const char* expected;
   };
-  for (const Case& c : {Case{effGetEffectName, "Morlin R4-M"}, Case{effGetVendorString, "Morlin"},
-                        Case{effGetProductString, "Morlin R4-M"}}) {
+  const char* name = pluginUnderTest().name;
+  for (const Case& c : {Case{effGetEffectName, name}, Case{effGetVendorString, "Morlin"}, Case{effGetProductString, name}}) {
     std::memset(text, 'x', sizeof text);
     EXPECT_EQ(effect->dispatcher(c.opcode, 0, 0, text, 0.0f), 1);
     EXPECT_STREQ(text, c.expected);
   }
   EXPECT_EQ(effect->dispatcher(effGetPlugCategory, 0, 0, nullptr, 0.0f), 1);
-  EXPECT_EQ(effect->getAeffect()->uniqueID, 0x1736FB73);
+  EXPECT_EQ(effect->getAeffect()->uniqueID, pluginUnderTest().uniqueId);
 }
 
 TEST_F(Lifecycle, CanDo) {

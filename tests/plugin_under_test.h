@@ -12,6 +12,7 @@ struct PluginUnderTest {
   VstInt32 uniqueId;
   const char* unsupportedRateText;
   bool allRates;
+  int rateSets;  // it filters at the rates of table sets 0 to rateSets - 1
 };
 
 extern const PluginUnderTest kR4m, kR4mAllRates;

@@ -20,7 +20,7 @@ inline double referenceStep(const CoefficientSet& c, SectionMemory& m, double x)
 }
 
 struct CascadeSettings {
-  int rateSet;  // 0: 44100 Hz, 1: 96000 Hz, -1: a rate without tables
+  int rateSet;  // the index of kRateOfSet, or -1: a rate without tables
   int32_t gainRow[7];
   int32_t qSel[7];  // outside 0 to 2: the band passes its input on
 };
@@ -54,7 +54,7 @@ class ReferenceCascade {
   double section(const CascadeSettings& settings, int band, int channel, double x) {
     int32_t width = settings.qSel[band];
     if (width < 0 || width > 2) return x;
-    return referenceStep(coefficientTables[settings.rateSet][band][width][settings.gainRow[band]],
+    return referenceStep(tablesOfRateSet(settings.rateSet)[band][width][settings.gainRow[band]],
                          memory[band][channel], x);
   }
 };

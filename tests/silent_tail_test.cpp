@@ -161,7 +161,7 @@ TEST_F(SilentTail, HostModeNeitherChangesTheOutputNorIsChanged) {
   };
   for (unsigned hostMode : hostModes) {
     SCOPED_TRACE(testing::Message() << std::hex << "host MXCSR " << hostMode);
-    effect = std::make_unique<stdvst>(RecordingHost::callback());
+    effect = std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest());
     apply(kNarrowCut);
     StereoBlock output = input;
     ASSERT_EQ(processUnder(hostMode, input, output), hostMode);
