@@ -224,15 +224,21 @@ class ConcurrentChange : public CascadeKernels {
       StereoBlock output{std::vector<float>(kBlock, kUntouched), std::vector<float>(kBlock, kUntouched)};
       float* inputs[2] = {const_cast<float*>(input.left.data()), const_cast<float*>(input.right.data())};
       float* outputs[2] = {output.left.data(), output.right.data()};
-      std::atomic<bool> started{false};
+      std::atomic<bool> waiting{false}, started{false};
       const unsigned spin = random() % 20000;
       std::thread changer([&] {
+        waiting = true;
         while (!started) {
         }
         for (volatile unsigned i = 0; i < spin; i = i + 1) {
         }
         change();
       });
+      // The block starts once the other thread runs: the time a new thread
+      // takes to start, longer under load than a block of the fastest kernel,
+      // would otherwise put most changes after the block.
+      while (!waiting) {
+      }
       started = true;
       effect->processReplacing(inputs, outputs, kBlock);
       changer.join();
