@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "plugin.h"
+#include "plugin_rates.h"
 
 int runInfo(const std::string& path) {
   Plugin plugin;
@@ -23,6 +24,8 @@ int runInfo(const std::string& path) {
               int(sizeof(void*) * 8));
   std::printf("VST version %d, category %d\n", int(plugin.dispatch(effGetVstVersion)),
               int(plugin.dispatch(effGetPlugCategory)));
+  const std::string rates = filteringRates(plugin);
+  if (!rates.empty()) std::printf("filters %s; passes the audio through at any other rate\n", rates.c_str());
   for (const char* capability : {"receiveVstEvents", "receiveVstMidiEvent", "sendVstMidiEvent", "bypass"}) {
     std::string name = capability;
     std::printf("canDo %-20s %d\n", capability, int(plugin.dispatch(effCanDo, 0, 0, &name[0])));
