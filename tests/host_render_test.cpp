@@ -68,7 +68,8 @@ TEST(HostRender, EqualsTheEffectDrivenDirectly) {
   };
   std::string folder = scratchFolder("render");
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.plugin << " at " << c.rate << " Hz, " << c.channels << " channels, block " << c.settings.block);
+    SCOPED_TRACE(testing::Message() << c.plugin << " at " << c.rate << " Hz, " << c.channels << " channels, block "
+                                    << c.settings.block);
     Wav input = testSignal(c.rate, 0.2, c.channels);
     input.encoding = c.encoding;
     std::string in = folder + "in.wav", out = folder + "out.wav", error;
