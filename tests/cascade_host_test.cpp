@@ -19,7 +19,9 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 
 class HostCascade : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(library.main, nullptr) << pluginUnderTest().file << " or its main export not found"; }
+  void SetUp() override {
+    ASSERT_NE(library.main, nullptr) << pluginUnderTest().file << " or its main export not found";
+  }
   void TearDown() override {
     for (AEffect* effect : effects) closeEffect(effect);
   }

@@ -35,9 +35,14 @@ TEST(HostCommand, BadInputsAreRefused) {
        {"render", "R4-M.dll", folder + "in.wav", out}, "has 3 channels; only mono and stereo are supported"},
       {"truncated data", riffWave(chunk("fmt ", formatBody(1, 2, 44100, 16)) + "data" + little(4000, 4) + "abcd"),
        {"render", "R4-M.dll", folder + "in.wav", out}, "data chunk is truncated"},
-      // The plug-in, once loaded, would wait for a click on its warning.
-      {"48000 Hz", stereoPcm16(48000), {"render", "R4-M.dll", folder + "in.wav", out},
-       "a sample rate of 48000 Hz is not supported; the plug-in supports 44100 and 96000 Hz only"},
+      {"32000 Hz", stereoPcm16(32000), {"render", "R4-M-AllRates.dll", folder + "in.wav", out},
+       "a sample rate of 32000 Hz is not supported; the R4-M plug-ins filter at 44100, 48000, 88200, 96000, 176400 "
+       "and 192000 Hz only"},
+      // R4-M would show its warning and give the input back.
+      {"48000 Hz with R4-M", stereoPcm16(48000), {"render", "R4-M.dll", folder + "in.wav", out},
+       "R4-M.dll: Morlin R4-M has no filter at 48000 Hz and passes the audio through unchanged there; it filters at "
+       "44100 and 96000 Hz. R4-M-AllRates.dll filters at every one of 44100, 48000, 88200, 96000, 176400 and "
+       "192000 Hz"},
       {"unknown parameter", "", {"render", "R4-M.dll", good, out, "--param", "21=0.5"},
        "--param 21: the plug-in has no such parameter (it has 0 to 20)"},
       {"value above 1", "", {"render", "R4-M.dll", good, out, "--param", "3=1.5"},
@@ -51,8 +56,10 @@ TEST(HostCommand, BadInputsAreRefused) {
       {"option without value", "", {"render", "R4-M.dll", good, out, "--block"}, "--block needs a value"},
       {"unknown option", "", {"render", "R4-M.dll", good, out, "--gain", "2"}, "unknown option --gain"},
       {"missing plug-in", "", {"render", folder + "absent.dll", good, out}, "cannot load " + folder + "absent.dll"},
-      {"response at 48000 Hz", "", {"response", "R4-M.dll", "--rate", "48000", out},
-       "--rate: a sample rate of 48000 Hz is not supported"},
+      {"response at 22050 Hz", "", {"response", "R4-M-AllRates.dll", "--rate", "22050", out},
+       "--rate: a sample rate of 22050 Hz is not supported"},
+      {"response of R4-M at 192000 Hz", "", {"response", "R4-M.dll", "--rate", "192000", out},
+       "Morlin R4-M has no filter at 192000 Hz and passes the audio through unchanged there"},
       {"response program 9", "", {"response", "R4-M.dll", "--program", "9", out}, "the program is outside 0 to 7"},
   };
   for (const auto& c : kCases) {
@@ -119,23 +126,31 @@ TEST(HostCommand, InfoNamesTheCascadeKernel) {
   SetEnvironmentVariableA("R4M_CASCADE_KERNEL", wasSet ? before : nullptr);
 }
 
+// Each plug-in at a rate of its own: a flat row for every hertz up to Nyquist.
 TEST(HostCommand, ResponseWritesARowPerHertz) {
-  std::string out = scratchFolder("response") + "flat.csv";
-  DeleteFileA(out.c_str());
-  HostRun run = runHost({"response", "R4-M.dll", "--rate", "96000", out});
-  ASSERT_EQ(run.exitCode, 0u) << run.output;
-  std::istringstream csv(readBytes(out));
-  std::string line;
-  std::getline(csv, line);
-  EXPECT_EQ(line, "frequency_hz,gain_db");
-  int rows = 0;
-  while (std::getline(csv, line)) {
-    ASSERT_EQ(line.substr(0, line.find(',')), std::to_string(rows));
-    double gain = std::stod(line.substr(line.find(',') + 1));
-    EXPECT_LT(std::abs(gain), 1e-5) << line;
-    rows++;
+  const struct {
+    const char* plugin;
+    int rate;
+  } kCases[] = {{"R4-M.dll", 96000}, {"R4-M-AllRates.dll", 88200}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.plugin);
+    std::string out = scratchFolder("response") + "flat.csv";
+    DeleteFileA(out.c_str());
+    HostRun run = runHost({"response", c.plugin, "--rate", std::to_string(c.rate), out});
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    std::istringstream csv(readBytes(out));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "frequency_hz,gain_db");
+    int rows = 0;
+    while (std::getline(csv, line)) {
+      ASSERT_EQ(line.substr(0, line.find(',')), std::to_string(rows));
+      double gain = std::stod(line.substr(line.find(',') + 1));
+      EXPECT_LT(std::abs(gain), 1e-5) << line;
+      rows++;
+    }
+    EXPECT_EQ(rows, c.rate / 2 + 1);
   }
-  EXPECT_EQ(rows, 48001);
 }
 
 // The editor command refuses a capture of one flat colour (a window never

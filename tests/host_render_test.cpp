@@ -20,10 +20,10 @@
 namespace {
 
 // The effect object itself, fed what the file holds: a mono channel on both inputs.
-std::vector<float> renderDirectly(const Wav& input, const PlayerSettings& settings) {
+std::vector<float> renderDirectly(const Wav& input, const PlayerSettings& settings, const Edition& edition) {
   moduleInstance = GetModuleHandleA(nullptr);
   RecordingHost host;
-  auto effect = std::make_unique<stdvst>(RecordingHost::callback());
+  auto effect = std::make_unique<stdvst>(RecordingHost::callback(), edition);
   effect->dispatcher(effSetSampleRate, 0, 0, nullptr, float(input.rate));
   effect->dispatcher(effSetBlockSize, 0, settings.block, nullptr, 0.0f);
   effect->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -53,24 +53,29 @@ std::vector<float> renderDirectly(const Wav& input, const PlayerSettings& settin
 
 TEST(HostRender, EqualsTheEffectDrivenDirectly) {
   const struct {
+    const char* plugin;
+    const Edition& edition;
     int rate, channels;
     WavEncoding encoding;
     PlayerSettings settings;
   } kCases[] = {
-      {44100, 2, WavEncoding::float32, {3, {}, 512}},
-      {96000, 1, WavEncoding::pcm16, {7, {{2, 0.9f}, {9, 0.0f}}, 100}},
-      {44100, 1, WavEncoding::pcm24, {-1, {{6, 1.0f}, {13, 0.2f}, {0, 0.0f}}, 1}},
-      {96000, 2, WavEncoding::pcm32, {1, {{4, 0.25f}}, 4096}},
+      {"R4-M.dll", r4mEdition, 44100, 2, WavEncoding::float32, {3, {}, 512}},
+      {"R4-M.dll", r4mEdition, 96000, 1, WavEncoding::pcm16, {7, {{2, 0.9f}, {9, 0.0f}}, 100}},
+      {"R4-M.dll", r4mEdition, 44100, 1, WavEncoding::pcm24, {-1, {{6, 1.0f}, {13, 0.2f}, {0, 0.0f}}, 1}},
+      {"R4-M.dll", r4mEdition, 96000, 2, WavEncoding::pcm32, {1, {{4, 0.25f}}, 4096}},
+      {"R4-M-AllRates.dll", allRatesEdition, 48000, 2, WavEncoding::pcm24, {7, {}, 333}},
+      {"R4-M-AllRates.dll", allRatesEdition, 192000, 1, WavEncoding::float32, {2, {{12, 0.0f}}, 64}},
   };
   std::string folder = scratchFolder("render");
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels, block " << c.settings.block);
+    SCOPED_TRACE(testing::Message() << c.plugin << " at " << c.rate << " Hz, " << c.channels << " channels, block "
+                                    << c.settings.block);
     Wav input = testSignal(c.rate, 0.2, c.channels);
     input.encoding = c.encoding;
     std::string in = folder + "in.wav", out = folder + "out.wav", error;
     ASSERT_TRUE(writeFileAtomically(in, encodeWav(input), error)) << error;
     ASSERT_TRUE(readWav(in, input, error)) << error;  // what the host reads, quantised
-    std::vector<std::string> args = {"render", "R4-M.dll", in, out, "--block", std::to_string(c.settings.block)};
+    std::vector<std::string> args = {"render", c.plugin, in, out, "--block", std::to_string(c.settings.block)};
     if (c.settings.program >= 0) args.insert(args.end(), {"--program", std::to_string(c.settings.program)});
     for (const ParameterValue& p : c.settings.parameters) {
       char text[64];
@@ -85,7 +90,7 @@ TEST(HostRender, EqualsTheEffectDrivenDirectly) {
     EXPECT_EQ(rendered.rate, c.rate);
     EXPECT_EQ(rendered.channels, 2);
     EXPECT_EQ(rendered.encoding, WavEncoding::float32);
-    std::vector<float> expected = renderDirectly(input, c.settings);
+    std::vector<float> expected = renderDirectly(input, c.settings, c.edition);
     std::vector<float> got(rendered.samples.begin(), rendered.samples.end());
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0);

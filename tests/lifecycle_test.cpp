@@ -197,7 +197,8 @@ TEST_F(Lifecycle, Identity) {
     const char* expected;
   };
   const char* name = pluginUnderTest().name;
-  for (const Case& c : {Case{effGetEffectName, name}, Case{effGetVendorString, "Morlin"}, Case{effGetProductString, name}}) {
+  for (const Case& c :
+       {Case{effGetEffectName, name}, Case{effGetVendorString, "Morlin"}, Case{effGetProductString, name}}) {
     std::memset(text, 'x', sizeof text);
     EXPECT_EQ(effect->dispatcher(c.opcode, 0, 0, text, 0.0f), 1);
     EXPECT_STREQ(text, c.expected);

@@ -5,7 +5,8 @@
 #include "stdvst.h"
 
 void stdvst::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-  processCascadeBlock(edition.cascade, filterMemory, gainRow, pval->qSel, monoInput, sampleRateInt, inputs, outputs, sampleFrames);
+  processCascadeBlock(edition.cascade, filterMemory, gainRow, pval->qSel, monoInput, sampleRateInt, inputs, outputs,
+                      sampleFrames);
 }
 
 // In mono the second output takes the first input, as processReplacing gives

@@ -81,7 +81,8 @@ void cascade() {
     std::vector<float> outLeft(static_cast<size_t>(frames)), outRight(static_cast<size_t>(frames));
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
-    processCascadeBlock(cascadeBlocksFor<kAllRateSets>(), memory[kernel], gainRow, qSel, mono, rate, inputs, outputs, frames);
+    processCascadeBlock(cascadeBlocksFor<kAllRateSets>(), memory[kernel], gainRow, qSel, mono, rate, inputs, outputs,
+                        frames);
     for (int frame = 0; frame < frames; frame++)
       if (!std::isfinite(outLeft[size_t(frame)]) || !std::isfinite(outRight[size_t(frame)]))
         fail("cascade output not finite", frame);

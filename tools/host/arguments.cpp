@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plugin_rates.h"
+
 namespace {
 
 bool wholeNumber(const std::string& text, int low, int high, int& number) {
@@ -57,8 +59,8 @@ bool option(const std::string& name, const std::string& value, CommandLine& line
       error = "--rate " + value + ": not a sample rate in hertz";
       return false;
     }
-    if (supportedRate(line.rate)) return true;
-    error = unsupportedRateMessage("--rate", line.rate);
+    if (commonRate(line.rate)) return true;
+    error = uncommonRateMessage("--rate", line.rate);
   } else if (name == "--seconds") {
     if (realNumber(value, line.seconds) && line.seconds > 0.0 && line.seconds <= 3600.0) return true;
     error = "--seconds " + value + ": the length is outside 0 to 3600 seconds";
@@ -97,11 +99,4 @@ bool parseCommandLine(const std::vector<std::string>& args, const std::vector<st
     return false;
   }
   return true;
-}
-
-bool supportedRate(int rate) { return rate == 44100 || rate == 96000; }
-
-std::string unsupportedRateMessage(const std::string& what, int rate) {
-  return what + ": a sample rate of " + std::to_string(rate) +
-         " Hz is not supported; the plug-in supports 44100 and 96000 Hz only";
 }

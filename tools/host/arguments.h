@@ -32,6 +32,3 @@ struct CommandLine {
 // accepted, and exactly `operands` plain words.
 bool parseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& options, size_t operands,
                       CommandLine& line, std::string& error);
-
-bool supportedRate(int rate);
-std::string unsupportedRateMessage(const std::string& what, int rate);

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "dsp/kernel_choice.h"
 #include "plugin.h"
+#include "plugin_rates.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int runInfo(const std::string& path) {
   std::printf("%s\n", kernelChoice().c_str());
   std::printf("VST version %d, category %d\n", int(plugin.dispatch(effGetVstVersion)),
               int(plugin.dispatch(effGetPlugCategory)));
+  const std::string rates = filteringRates(plugin);
+  if (!rates.empty()) std::printf("filters %s; passes the audio through at any other rate\n", rates.c_str());
   for (const char* capability : {"receiveVstEvents", "receiveVstMidiEvent", "sendVstMidiEvent", "bypass"}) {
     std::string name = capability;
     std::printf("canDo %-20s %d\n", capability, int(plugin.dispatch(effCanDo, 0, 0, &name[0])));

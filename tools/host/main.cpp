@@ -12,9 +12,10 @@ const char kUsage[] =
     "usage: r4m-host info PLUGIN.dll\n"
     "       r4m-host editor PLUGIN.dll OUT.bmp [PROGRAM]\n"
     "       r4m-host render PLUGIN.dll IN.wav OUT.wav [--program N] [--param INDEX=VALUE ...] [--block FRAMES]\n"
-    "       r4m-host response PLUGIN.dll [--program N] [--param INDEX=VALUE ...] [--rate 44100|96000] OUT.csv\n"
+    "       r4m-host response PLUGIN.dll [--program N] [--param INDEX=VALUE ...] [--rate R] OUT.csv\n"
     "       r4m-host signal OUT.wav [--rate R] [--seconds S] [--channels 1|2]\n"
-    "                       [--encoding pcm16|pcm24|pcm32|float32]\n";
+    "                       [--encoding pcm16|pcm24|pcm32|float32]\n"
+    "rates (R and a WAV file's): 44100, 48000, 88200, 96000, 176400 or 192000 Hz, those the plug-in filters at\n";
 }
 
 int fail(const std::string& message, int code) {

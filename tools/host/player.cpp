@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "plugin_rates.h"
+
 bool startPlayer(Plugin& plugin, const std::string& path, int rate, const PlayerSettings& settings,
                  std::string& error) {
   if (!plugin.load(path, error)) return false;
+  if (!filtersAt(plugin, path, rate, error)) return false;
   for (const ParameterValue& parameter : settings.parameters)
     if (parameter.index >= plugin.effect->numParams) {
       error = "--param " + std::to_string(parameter.index) + ": the plug-in has no such parameter (it has 0 to " +

@@ -11,7 +11,8 @@
 #include "wav.h"
 
 // Loads the plug-in and prepares it; false with a message for a fault,
-// a parameter index the plug-in does not have among them.
+// a parameter index the plug-in does not have or a rate it does not filter
+// at among them.
 bool startPlayer(Plugin& plugin, const std::string& path, int rate, const PlayerSettings& settings,
                  std::string& error);
 

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "output_file.h"
 #include "player.h"
+#include "plugin_rates.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ int runRender(const std::vector<std::string>& args) {
   const std::string &pluginPath = line.operands[0], &inPath = line.operands[1], &outPath = line.operands[2];
   Wav input;
   if (!readWav(inPath, input, error)) return fail(error, 1);
-  // The plug-in would stop at a message box waiting for a click.
-  if (!supportedRate(input.rate)) return fail(unsupportedRateMessage(inPath, input.rate), 1);
+  if (!commonRate(input.rate)) return fail(uncommonRateMessage(inPath, input.rate), 1);
   Plugin plugin;
   if (!startPlayer(plugin, pluginPath, input.rate, line.settings, error)) return fail(error, 1);
   Wav output;
