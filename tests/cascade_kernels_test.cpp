@@ -316,9 +316,9 @@ TEST_F(ConcurrentChange, ARowChangeLandsForEachChannelOnce) {
 }
 
 // Upper halves of the vector registers left in use by whoever called before
-// (of a ymm register, and where AVX-512 runs, of a zmm register): every kernel gives the same result, and where AVX runs the
-// kernel chosen is VEX or EVEX code throughout, which pays nothing for that
-// state.
+// (of a ymm register, and where AVX-512 runs, of a zmm register): every kernel
+// gives the same result, and where AVX runs the kernel chosen is VEX or EVEX
+// code throughout, which pays nothing for that state.
 TEST_F(CascadeKernels, DirtyUpperRegisterStateChangesNothing) {
   if (!std::getenv("R4M_CASCADE_KERNEL")) {
     EXPECT_EQ(cascadeKernel(), runnableKernel());
@@ -351,7 +351,8 @@ TEST(KernelChoice, TheFastestThatRunsAndAnotherOnlyOnRequest) {
       {K::avx512, "", K::avx512},      {K::avx512, "AVX", K::avx512},   {K::avx, "avx1024", K::avx},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(kernelFor(c.fastest, c.asked), c.chosen) << kernelName(c.fastest) << " " << (c.asked ? c.asked : "(none)");
+    EXPECT_EQ(kernelFor(c.fastest, c.asked), c.chosen)
+        << kernelName(c.fastest) << " " << (c.asked ? c.asked : "(none)");
   const char* asked = std::getenv("R4M_CASCADE_KERNEL");
   std::printf("this processor runs the %s kernel at most; the kernel in use is %s%s%s\n", kernelName(runnableKernel()),
               nameOf(cascadeKernel()), asked ? ", asked for " : "", asked ? asked : "");

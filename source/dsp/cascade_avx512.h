@@ -45,7 +45,9 @@ struct SelectorsIn256 {
   void storeTo(int32_t (&lanes)[kLanes]) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), words); }
 
  private:
-  static __m256i load(const int32_t (&lanes)[kLanes]) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)); }
+  static __m256i load(const int32_t (&lanes)[kLanes]) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
+  }
 };
 
 struct Avx512Lanes {

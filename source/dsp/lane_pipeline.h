@@ -67,8 +67,9 @@ struct SelectorsIn128 {
   // Whether any of the three reads differs from what the last step read.
   static R4M_INLINE bool changed(const SelectorsIn128& widths, const SelectorsIn128& leftRows,
                                  const SelectorsIn128& rightRows, const SelectorLanes& before) {
-    const __m128i change = _mm_or_si128(_mm_or_si128(widths.changedFrom(before.width), leftRows.changedFrom(before.leftRow)),
-                                        rightRows.changedFrom(before.rightRow));
+    const __m128i change =
+        _mm_or_si128(_mm_or_si128(widths.changedFrom(before.width), leftRows.changedFrom(before.leftRow)),
+                     rightRows.changedFrom(before.rightRow));
     return !_mm_testz_si128(change, change);  // SSE4.1, which AVX includes
   }
   __m128i changedFrom(const int32_t (&lanes)[kLanes]) const {

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   for (CascadeKernel kernel : {CascadeKernel::avx512, CascadeKernel::avx, CascadeKernel::sse2}) {
     if (kernel > runnableKernel()) continue;
     const std::string copy = std::string("R4-M ") + kernelName(kernel) + ".dll";
-    MainEntry main = CopyFileA("R4-M.dll", copy.c_str(), FALSE) ? loadWithKernel(copy.c_str(), kernelName(kernel)) : nullptr;
+    MainEntry main =
+        CopyFileA("R4-M.dll", copy.c_str(), FALSE) ? loadWithKernel(copy.c_str(), kernelName(kernel)) : nullptr;
     if (!main || argc > 2) {
       std::fprintf(stderr, "usage: cascade_benchmark.exe [MHZ], beside R4-M.dll, in a folder it can write\n");
       return 2;
