@@ -26,7 +26,9 @@
 
 #include <smmintrin.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "cascade_block.h"
@@ -45,8 +47,9 @@ struct alignas(32) SelectorLanes {
 
 // The coefficients in lanes, for each channel, which bands pass their input
 // on (a width outside 0 to 2, from a Q parameter of 0.3 or more), and the
-// selectors they were fetched for.
-struct alignas(32) CoefficientLanes {
+// selectors they were fetched for. A cache line to each band's coefficients of
+// a channel: a step loads them all.
+struct alignas(64) CoefficientLanes {
   double value[2][5][kLanes];  // channel, b0 b1 b2 a1 a2, band
   uint64_t passing[kLanes];    // all ones where the band passes its input on
   bool anyPassing;
@@ -105,8 +108,13 @@ class LaneCascade {
   // already there.
   static int32_t run(Block& block, int32_t frame) {
     // Apart from the cascade: the rare refresh takes it by address, and the
-    // cascade's own values must not be reachable through one.
-    CoefficientLanes coefficients;
+    // cascade's own values must not be reachable through one. Placed on a
+    // cache line by hand: 64-bit Windows aligns the stack to 16 bytes only,
+    // which GCC does not make up for, and loads across two lines cost more.
+    unsigned char space[sizeof(CoefficientLanes) + alignof(CoefficientLanes)];
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(space) + alignof(CoefficientLanes) - 1) &
+                            ~uintptr_t(alignof(CoefficientLanes) - 1);
+    CoefficientLanes& coefficients = *new (reinterpret_cast<void*>(first)) CoefficientLanes;
     LaneCascade cascade(block, coefficients);
     frame = cascade.runFrom(frame);
     cascade.storeMemory();  // both channels' lanes; only the layout's are written back
