@@ -33,21 +33,6 @@ bool readColour(DWORD& value) {
   return result == ERROR_SUCCESS && type == REG_DWORD;
 }
 
-// Equal pixel for pixel; otherwise says how many differ and where the first is.
-::testing::AssertionResult samePicture(const Picture& shown, const Picture& expected) {
-  if (shown.width != expected.width || shown.height != expected.height)
-    return ::testing::AssertionFailure() << "sizes differ: " << shown.width << "x" << shown.height << " against "
-                                         << expected.width << "x" << expected.height;
-  int count = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < shown.height; y++)
-    for (int x = 0; x < shown.width; x++)
-      if (shown.at(x, y) != expected.at(x, y) && count++ == 0) firstX = x, firstY = y;
-  if (count == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << count << " pixels differ, the first at (" << firstX << ", " << firstY
-                                       << "): shown " << std::hex << shown.at(firstX, firstY) << ", expected "
-                                       << expected.at(firstX, firstY);
-}
-
 void framesAndSelectors(AEffect* effect, int frames[7], int qSels[7]) {
   for (int band = 0; band < 7; band++) {
     frames[band] = int(double(effect->getParameter(effect, band)) * 79.0);

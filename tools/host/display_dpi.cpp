@@ -41,7 +41,8 @@ void writeStoredDpi(const StoredDpi& stored) {
 
 // Checked by reading the awareness back: Wine answers the thread's previous
 // context, null when it had none of its own, where Windows answers null only
-// on failure.
+// on failure. Wine 8 lacks per-monitor v2 (it refuses it as an invalid
+// parameter) but has v1, which tells windows their DPI the same way.
 bool makeThreadDpiAware(bool aware) {
   using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
   using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
@@ -50,7 +51,11 @@ bool makeThreadDpiAware(bool aware) {
   auto getContext = user32Function<GetContext>("GetThreadDpiAwarenessContext");
   auto awarenessOf = user32Function<AwarenessOf>("GetAwarenessFromDpiAwarenessContext");
   if (!setContext || !getContext || !awarenessOf) return false;
-  setContext(aware ? DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 : DPI_AWARENESS_CONTEXT_UNAWARE);
+  SetLastError(ERROR_SUCCESS);  // a null answer alone does not say it failed
+  if (!aware)
+    setContext(DPI_AWARENESS_CONTEXT_UNAWARE);
+  else if (!setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) && GetLastError() == ERROR_INVALID_PARAMETER)
+    setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
   return awarenessOf(getContext()) == (aware ? DPI_AWARENESS_PER_MONITOR_AWARE : DPI_AWARENESS_UNAWARE);
 }
 

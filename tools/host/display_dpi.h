@@ -7,8 +7,9 @@
 
 #include <windows.h>
 
-// Makes the calling thread per-monitor DPI-aware (v2), as current hosts are.
-// False where Windows has no such awareness (before Windows 10 1703).
+// Makes the calling thread per-monitor DPI-aware (v2 where there is one), as
+// current hosts are, or not DPI-aware at all. False where Windows has no such
+// setting (before Windows 10 1607).
 bool makeThreadDpiAware(bool aware = true);
 // What a window made now on this thread gets; 96 where Windows cannot tell.
 unsigned threadDpi();

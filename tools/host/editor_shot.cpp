@@ -47,7 +47,7 @@ const char kDpiRun[] = "R4M_HOST_DPI_RUN";  // set in the run made at the asked 
 // -1 to go on here, else the exit code to end with.
 int atDpi(unsigned dpi) {
   if (!makeThreadDpiAware()) {
-    std::fprintf(stderr, "r4m-host: this Windows has no per-monitor DPI awareness (Windows 10 1703 or later)\n");
+    std::fprintf(stderr, "r4m-host: this Windows has no per-monitor DPI awareness (Windows 10 1607 or later)\n");
     return 1;
   }
   if (threadDpi() == dpi) return -1;
