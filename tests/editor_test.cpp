@@ -319,6 +319,14 @@ TEST_F(Editor, EachLearningGestureBindsTheNextControlChange) {
   armWithCtrl(2);  // already waiting: passed over
   sendControlChange(77, 127);
   EXPECT_EQ(boundValue(2), float(75 * 0.001));
+
+  // The other way to have that band learn anew: forget it, then arm it.
+  holdKeys(false, true);
+  editor->rightDown(knobCentre(2).x, knobCentre(2).y);
+  holdKeys(false, false);
+  armWithCtrl(2);
+  sendControlChange(78, 127);
+  EXPECT_EQ(boundValue(2), float(78 * 0.001)) << "forgotten, then armed again";
 }
 
 TEST_F(Editor, ColourDialog) {
