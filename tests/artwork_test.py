@@ -348,12 +348,14 @@ class At2x(ScaledSet):
 class Drawn(Case):
     def test_larger_sets_are_drawn_not_resized(self):
         # A set resized from the 1x one would carry its pixel blocks: at 2x every
-        # 2 by 2 block would be flat. Drawn anew, most skin blocks are not.
+        # 2 by 2 block would be flat. Drawn anew, the edges of shapes and text
+        # are not (about 14% of the skin's blocks).
         skin = load("skin.bmp", "200")
         rows = pixels(skin)
         blocks = [(x, y) for y in range(0, skin.height - 1, 2) for x in range(0, skin.width - 1, 2)]
         flat = sum(1 for x, y in blocks if rows[y][x] == rows[y][x + 1] == rows[y + 1][x] == rows[y + 1][x + 1])
-        self.assertLess(flat / len(blocks), 0.97, "%.0f%% of the 2x skin's 2x2 blocks are flat" % (100 * flat / len(blocks)))
+        self.assertLess(flat / len(blocks), 0.97,
+                        "%.0f%% of the 2x skin's 2x2 blocks are flat" % (100 * flat / len(blocks)))
 
 
 del ScaledSet  # only its subclasses run
