@@ -205,9 +205,7 @@ def q_button(k, lit):
     """Button k (1 wide, 2 medium, 3 narrow) as an RGB image of 21x15 design
     units; at 1.5x its pixel width is that of its place in the band's row."""
     pw, ph = button_width(1, k), sc(BUTTON_H)
-    w, h = pw / K, ph / K  # design units, whole at 1x
-    if K == 1:
-        w, h = pw, ph
+    w, h = pw / K, ph / K  # design units
     shape = Big(w, h)
     shape.draw.rounded_rectangle(Big.box(1, 1, w - 1, h - 1), radius=2.5 * F, fill=255)
     face = Big(w, h)
