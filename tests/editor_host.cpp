@@ -114,7 +114,8 @@ int bitmapId(int id, int halves) {
 
 Picture expectedPanel(HMODULE module, std::vector<int> hues, const int frames[7], const int qSels[7], int halves) {
   Picture panel = resourcePicture(module, bitmapId(4096, halves), hues);
-  Picture strip = resourcePicture(module, bitmapId(4097, halves)), mask = resourcePicture(module, bitmapId(4098, halves));
+  Picture strip = resourcePicture(module, bitmapId(4097, halves));
+  Picture mask = resourcePicture(module, bitmapId(4098, halves));
   const int size = mask.width;  // the knob image at this scale
   const int buttonIds[3] = {4102, 4103, 4104};
   for (int band = 1; band <= 7; band++) {
