@@ -11,6 +11,10 @@
 #define IDB_Q_BUTTON2 4103
 #define IDB_Q_BUTTON3 4104
 #define IDB_Q_BUTTON_ROW 4105
+// The same ten drawn at 1.5x and at 2x, for scaled displays: each 1x id plus
+// one of these offsets.
+#define IDB_OFFSET_150 16
+#define IDB_OFFSET_200 32
 
 #define IDD_CONFIGURATION 1000
 #define IDC_CLOSE 10004

@@ -1,6 +1,7 @@
 // A host window with the real editor inside, and the pictures to compare it with.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -16,6 +17,9 @@ struct Picture {
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
 };
 
+// Equal pixel for pixel; otherwise says how many differ and where the first is.
+::testing::AssertionResult samePicture(const Picture& shown, const Picture& expected);
+
 // Reads a 24-bit bitmap resource of the plug-in, recoloured as the editor does
 // with each hue in turn (none: as stored).
 Picture resourcePicture(HMODULE module, int id, std::vector<int> hues = {});
@@ -28,19 +32,24 @@ void moveCursor(POINT point);
 // Ctrl and Shift held or not in this thread's key state, which GetKeyState reads.
 void holdKeys(bool control, bool shift);
 
-// The skin with the knobs at `frames` and the lit Q button of each band's `qSel` drawn on it.
-Picture expectedPanel(HMODULE module, std::vector<int> hues, const int frames[7], const int qSels[7]);
+// The resource id of a 1x bitmap's counterpart at a scale (halves: 2 1x, 3 1.5x, 4 2x).
+int bitmapId(int id, int halves);
+// The skin with the knobs at `frames` and the lit Q button of each band's `qSel`
+// drawn on it, from the set of a scale and at that scale's places.
+Picture expectedPanel(HMODULE module, std::vector<int> hues, const int frames[7], const int qSels[7],
+                      int halves = 2);
 
 class EditorHost {
  public:
-  explicit EditorHost(PluginLibrary& library);
+  // The host window's place and size on the screen.
+  explicit EditorHost(PluginLibrary& library, RECT frame = {100, 100, 740, 300});
   ~EditorHost();
   bool open();  // effEditOpen into the host window; finds the editor's child window
   void close();
   AEffect* effect = nullptr;
   HWND hostWindow = nullptr;
   HWND editorWindow = nullptr;
-  Picture shot() { return capture(editorWindow, 600, 155); }
+  Picture shot();  // the editor's whole client area
   // Client coordinates of the editor to screen coordinates.
   POINT screen(int x, int y);
   // Mouse messages at client points of the editor, as a user's hand gives them.

@@ -33,21 +33,6 @@ bool readColour(DWORD& value) {
   return result == ERROR_SUCCESS && type == REG_DWORD;
 }
 
-// Equal pixel for pixel; otherwise says how many differ and where the first is.
-::testing::AssertionResult samePicture(const Picture& shown, const Picture& expected) {
-  if (shown.width != expected.width || shown.height != expected.height)
-    return ::testing::AssertionFailure() << "sizes differ: " << shown.width << "x" << shown.height << " against "
-                                         << expected.width << "x" << expected.height;
-  int count = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < shown.height; y++)
-    for (int x = 0; x < shown.width; x++)
-      if (shown.at(x, y) != expected.at(x, y) && count++ == 0) firstX = x, firstY = y;
-  if (count == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << count << " pixels differ, the first at (" << firstX << ", " << firstY
-                                       << "): shown " << std::hex << shown.at(firstX, firstY) << ", expected "
-                                       << expected.at(firstX, firstY);
-}
-
 void framesAndSelectors(AEffect* effect, int frames[7], int qSels[7]) {
   for (int band = 0; band < 7; band++) {
     frames[band] = int(double(effect->getParameter(effect, band)) * 79.0);
@@ -171,6 +156,70 @@ TEST_F(Editor, ADragWithoutItsButtonUpEnds) {
   }
 }
 
+BOOL CALLBACK findLayered(HWND window, LPARAM found) {
+  if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND findPopup() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findLayered, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A host may keep its parent window after effEditClose, and with it our child
+// window: the closed editor lets go of the mouse and ignores what reaches it.
+TEST_F(Editor, AClosedEditorLetsGoOfTheMouseAndIgnoresIt) {
+  const Region knob = knobRegion(1), button = qButtonRegion(2, 3);
+  const int x = knob.left + 12, y = knob.top + 12;
+  editor->leftDown(x, y);
+  editor->dragTo(x, y - 20);
+  ASSERT_EQ(GetCapture(), editor->editorWindow) << "a drag holds the capture";
+  HWND stale = editor->editorWindow;
+  editor->close();
+  ASSERT_TRUE(IsWindow(stale)) << "the child stays after close";
+  EXPECT_NE(GetCapture(), stale) << "still captured after close";
+
+  const float q = editor->effect->getParameter(editor->effect, 8);
+  moveCursor(editor->screen(x, y));
+  const struct {
+    const char* what;
+    std::function<void()> gesture;
+  } kGestures[] = {
+      {"a click on band 2's third Q button",
+       [&] { SendMessageA(stale, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.left + 5, button.top + 5)); }},
+      {"a drag on band 1's knob",
+       [&] {
+         SendMessageA(stale, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+         moveCursor(editor->screen(x, y - 30));
+         SendMessageA(stale, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 30));
+       }},
+      {"Shift and right click on band 3's knob",
+       [&] {
+         holdKeys(false, true);
+         SendMessageA(stale, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(knobRegion(3).left + 5, knob.top + 5));
+         holdKeys(false, false);
+       }},
+      {"a click on the logo", [&] { SendMessageA(stale, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 8)); }},
+  };
+  for (const auto& g : kGestures) {
+    SCOPED_TRACE(g.what);
+    editor->effect->setParameter(editor->effect, 8, q);
+    editor->effect->setParameter(editor->effect, 14 + 2, 0.074f);  // band 3 on controller 74
+    host.clearCalls();
+    g.gesture();
+    pump(30);
+    EXPECT_EQ(editor->effect->getParameter(editor->effect, 8), q) << "Flt 02 Q changed";
+    EXPECT_EQ(editor->effect->getParameter(editor->effect, 16), 0.074f) << "band 3 forgot its controller";
+    EXPECT_TRUE(host.callsOf(audioMasterAutomate).empty());
+    EXPECT_NE(GetCapture(), stale);
+    EXPECT_EQ(findPopup(), nullptr) << "a status popup";
+    EXPECT_EQ(FindWindowA(nullptr, "R4-M Configuration"), nullptr) << "the colour dialog";
+    SendMessageA(stale, WM_LBUTTONUP, 0, 0);
+  }
+}
+
 TEST_F(Editor, QButtonClickIsNotAutomation) {
   Region button = qButtonRegion(1, 3);
   editor->leftDown(button.left + 5, button.bottom);  // the hit area is one row taller than the image
@@ -183,12 +232,6 @@ TEST_F(Editor, QButtonClickIsNotAutomation) {
   EXPECT_EQ(editor->effect->getParameter(editor->effect, 12), 0.0f);
   pump(30);
   EXPECT_TRUE(samePicture(editor->shot(), expectedNow()));
-}
-
-BOOL CALLBACK findLayered(HWND window, LPARAM found) {
-  if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
 }
 
 TEST_F(Editor, ReopenShowsChangesMadeWhileClosed) {
@@ -208,12 +251,6 @@ TEST_F(Editor, HandCursorOverTheLogo) {
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
   SendMessageA(editor->editorWindow, WM_MOUSEMOVE, 0, MAKELPARAM(300, 100));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
-}
-
-HWND findPopup() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), findLayered, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 TEST_F(Editor, LearnAndForgetWithTheStatusPopup) {
@@ -282,6 +319,14 @@ TEST_F(Editor, EachLearningGestureBindsTheNextControlChange) {
   armWithCtrl(2);  // already waiting: passed over
   sendControlChange(77, 127);
   EXPECT_EQ(boundValue(2), float(75 * 0.001));
+
+  // The other way to have that band learn anew: forget it, then arm it.
+  holdKeys(false, true);
+  editor->rightDown(knobCentre(2).x, knobCentre(2).y);
+  holdKeys(false, false);
+  armWithCtrl(2);
+  sendControlChange(78, 127);
+  EXPECT_EQ(boundValue(2), float(78 * 0.001)) << "forgotten, then armed again";
 }
 
 TEST_F(Editor, ColourDialog) {

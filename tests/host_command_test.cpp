@@ -2,6 +2,7 @@
 // exit and no output file, and the response command writes a row per hertz.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "dsp/kernel_choice.h"
@@ -61,6 +62,7 @@ TEST(HostCommand, BadInputsAreRefused) {
       {"response of R4-M at 192000 Hz", "", {"response", "R4-M.dll", "--rate", "192000", out},
        "Morlin R4-M has no filter at 192000 Hz and passes the audio through unchanged there"},
       {"response program 9", "", {"response", "R4-M.dll", "--program", "9", out}, "the program is outside 0 to 7"},
+      {"editor at 120 dpi", "", {"editor", "R4-M.dll", out, "--dpi", "120"}, "--dpi takes 96, 144 or 192"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +152,42 @@ TEST(HostCommand, ResponseWritesARowPerHertz) {
       rows++;
     }
     EXPECT_EQ(rows, c.rate / 2 + 1);
+  }
+}
+
+// The editor at each DPI a user can ask for: a window of that size, and the
+// prefix's own setting back in place afterwards.
+TEST(HostCommand, EditorAtEachDpi) {
+  auto storedDpi = [] {
+    DWORD value = 0, size = sizeof value;
+    bool present = RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", RRF_RT_REG_DWORD, nullptr,
+                                &value, &size) == ERROR_SUCCESS;
+    return present ? long(value) : -1L;
+  };
+  const long before = storedDpi();
+  const std::string out = scratchFolder("editor_dpi") + "editor.bmp";
+  const struct {
+    const char* dpi;
+    int width, height;
+  } kCases[] = {{"96", 600, 155}, {"144", 900, 233}, {"192", 1200, 310}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.dpi);
+    DeleteFileA(out.c_str());
+    HostRun run = runHost({"editor", "R4-M.dll", out, "2", "--dpi", c.dpi});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("at "s + c.dpi + " dpi (" + std::to_string(c.width) + " by " +
+                              std::to_string(c.height) + ")"),
+              std::string::npos)
+        << run.output;
+    std::string bmp = readBytes(out);
+    ASSERT_GE(bmp.size(), 26u);
+    int32_t width = 0, height = 0;  // the info header's, bottom-up
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(storedDpi(), before) << "the prefix's DPI setting was not put back";
   }
 }
 

@@ -5,23 +5,32 @@
 
 #include "gui.h"
 
-#include "../../base/audio_effect.h"
+#include "../../base/audio_effect_x.h"
 #include "../module_instance.h"
 #include "../shared_word.h"
+#include "dpi.h"
 
-Gui::Gui(AudioEffect* effect) : AEffEditor(effect), pval(new (std::nothrow) PVAL{}) {
+Gui::Gui(AudioEffectX* effect) : AEffEditor(effect), pval(new (std::nothrow) PVAL{}) {
   registerClasses();
   firstOpen = true;
   if (pval) initPVAL(*pval);  // without it the effect gives up (its ready() is false)
-  configRgn = kConfigRegion;
-  for (int band = 1; band <= kBands; band++) {
-    for (int button = 1; button <= kQButtons; button++) qRgn[band - 1][button - 1] = qButtonRegion(band, button);
-    knob[band - 1].region = knobRegion(band);
-  }
+  setScale(kHalves1x);
   handCursor = LoadCursor(nullptr, IDC_HAND);
   arrowCursor = LoadCursor(nullptr, IDC_ARROW);
-  frameRgn = CreateRectRgn(0, 0, kEditorWidth, kEditorHeight);
-  HRGN inner = CreateRectRgn(kInnerLeft, kInnerTop, kInnerRight, kInnerBottom);
+}
+
+// Every region and size of the editor at a scale; at 1x they are the 1x layout itself.
+void Gui::setScale(int halves) {
+  geometry = geometryFor(halves);
+  configRgn = scaledRegion(kConfigRegion, halves);
+  for (int band = 1; band <= kBands; band++) {
+    for (int button = 1; button <= kQButtons; button++)
+      qRgn[band - 1][button - 1] = scaledRegion(qButtonRegion(band, button), halves);
+    knob[band - 1].region = scaledRegion(knobRegion(band), halves);
+  }
+  if (frameRgn) DeleteObject(frameRgn);
+  frameRgn = CreateRectRgn(0, 0, geometry.width, geometry.height);
+  HRGN inner = CreateRectRgn(geometry.innerLeft, geometry.innerTop, geometry.innerRight, geometry.innerBottom);
   CombineRgn(frameRgn, frameRgn, inner, RGN_DIFF);
   DeleteObject(inner);
 }
@@ -37,7 +46,11 @@ Gui::~Gui() {
   DeleteObject(frameRgn);
 }
 
+// Open, the size shown; closed, the size at the DPI known now: the calling
+// thread's (the system's for a DPI-aware thread, 96 for any other).
 VstInt32 Gui::getRect(ERect** out) {
+  Geometry size = isOpen() ? geometry : geometryFor(halvesForDpi(dpiOfThread()));
+  rect = ERect{0, 0, int16_t(size.height), int16_t(size.width)};
   *out = &rect;
   return 0;
 }
@@ -46,6 +59,7 @@ VstInt32 Gui::open(void* parentWindow) {
   if (isOpen()) close();  // a host that opens twice gets one window, not two
   systemWindow = parentWindow;
   if (!parentWindow) return 0;  // the editor is a child window: without a parent there is none
+  setScale(halvesForDpi(dpiOfWindow(static_cast<HWND>(parentWindow))));
   createWindow();
   if (!mainWnd) return 0;  // nothing made: no DC, no bitmaps, still closed
   storeShared(pval->editorOpen, int32_t(1));
@@ -69,16 +83,16 @@ VstInt32 Gui::open(void* parentWindow) {
     }
   }
   changeHue();
-  windowDC = GetDC(mainWnd);
-  skinDC = CreateCompatibleDC(windowDC);
-  skinDCDefault = SelectObject(skinDC, skinBitmap);
+  attachSkin();
+  askHostForSize();  // the host asked for the size at another DPI than its window has
   return 1;
 }
 
 void Gui::close() {
   storeShared(pval->editorOpen, int32_t(0));
+  if (mainWnd && GetCapture() == mainWnd) ReleaseCapture();  // the host's window may stay: give it the mouse back
   endDrag();
-  if (skinDC) releaseBitmaps();
+  if (skinDC) releaseBitmaps();  // from now on the child window ignores the mouse
 }
 
 void Gui::updateControl(float value, int32_t index) {
@@ -107,6 +121,6 @@ void Gui::onTimer() {
     storeShared(qChanged[band], false);
     int32_t selector = loadShared(pval->qSel[band]);
     if (selector >= 0 && selector < kQButtons)
-      drawPush(qRgn[band][0], windowDC, qButtonRow, kQButtons * kQButtonWidth, kQButtonHeight * selector);
+      drawPush(qRgn[band][0], windowDC, qButtonRow, geometry.qRowWidth, geometry.qButtonHeight * selector);
   }
 }

@@ -1,6 +1,8 @@
-// The editor: a 600 by 155 child window drawn from the skin bitmaps. The effect
-// tells it of every parameter change through updateControl, which only marks
-// controls; a 5 ms window timer redraws what was marked.
+// The editor: a 600 by 155 child window drawn from the skin bitmaps (900 by 233
+// or 1200 by 310 from the sets drawn at 1.5x and 2x, on a host window of 144 or
+// 192 dpi). The effect tells it of every parameter change through
+// updateControl, which only marks controls; a 5 ms window timer redraws what
+// was marked.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +14,7 @@
 #include "../pval.h"
 #include "layout.h"
 
-class AudioEffect;
+class AudioEffectX;
 
 struct Knob {
   Region region;
@@ -26,7 +28,7 @@ inline int32_t knobFrameFor(float value) { return truncateClamped(double(value) 
 
 class Gui : public AEffEditor {
  public:
-  explicit Gui(AudioEffect* effect);
+  explicit Gui(AudioEffectX* effect);  // AudioEffectX: a new scale asks the host to resize
   ~Gui() override;
 
   VstInt32 getRect(ERect** rect) override;
@@ -55,14 +57,23 @@ class Gui : public AEffEditor {
   void forgetWindow(HWND window);
   bool isOpen() const { return skinDC != nullptr; }
 
+  // Display scaling.
+  void setScale(int halves);  // regions, sizes and the frame region of a scale
+  void followDpi(unsigned dpi);  // while open: the host's window moved to another DPI
+  void askHostForSize();
+
   // Drawing.
+  HBITMAP loadBitmap(int id) const;
   void loadBitmaps();
+  void attachSkin();
   void releaseBitmaps();
   void paint(HDC target);
   void paintKnob(const Region& region, int32_t frame);
   void drawMultipleKnob(const Region& region, int32_t frame, HDC target, HDC work, HDC mask, HDC strip);
   void drawPush(const Region& region, HDC target, HBITMAP bitmap, int width, int sourceRow);
   void paintVeWnd();
+  // A Q button's image is as wide as its hit area (at 1.5x, 31 or 32 pixels).
+  int qButtonWidth(int band, int button) const { return qRgn[band][button].right - qRgn[band][button].left + 1; }
 
   // Mouse.
   void leftBtnDown(int16_t x, int16_t y);
@@ -82,7 +93,9 @@ class Gui : public AEffEditor {
   void storeDlgConf();
   void readStoredColour();
 
-  ERect rect{0, 0, kEditorHeight, kEditorWidth};
+  ERect rect{0, 0, kEditorHeight, kEditorWidth};  // the size last told to the host
+  Geometry geometry = geometryFor(kHalves1x);
+  int pendingTravel = 0;  // drag travel in half pixels not yet a whole step
   HWND mainWnd = nullptr;
   HWND veWnd = nullptr;
   HWND dlgWnd = nullptr;

@@ -72,7 +72,7 @@ void Gui::createDialog() {
   if (!dlgWnd) return;
   SetWindowLongPtrA(dlgWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // The dialog's own copy: it may outlive the editor's bitmaps, which close frees.
-  dialogPicture = LoadBitmapA(moduleInstance, MAKEINTRESOURCEA(IDB_DIALOG_PICTURE));
+  dialogPicture = loadBitmap(IDB_DIALOG_PICTURE);  // drawn for the editor's scale
   SendDlgItemMessageA(dlgWnd, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(dialogPicture));
   SendDlgItemMessageA(dlgWnd, IDC_HUE_SLIDER, TBM_SETRANGE, FALSE, MAKELPARAM(kLowestHue, kHighestHue));
   SendDlgItemMessageA(dlgWnd, IDC_HUE_SLIDER, TBM_SETPOS, TRUE, pval->uiColor);

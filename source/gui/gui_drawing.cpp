@@ -9,7 +9,11 @@
 
 namespace {
 
-HBITMAP loadBitmap(int id) { return LoadBitmapA(moduleInstance, MAKEINTRESOURCEA(id)); }
+// The resource id of a 1x bitmap's counterpart at a scale.
+int bitmapAt(int id, int halves) {
+  constexpr int kOffsets[] = {0, IDB_OFFSET_150, IDB_OFFSET_200};  // 1x, 1.5x, 2x
+  return id + kOffsets[halves - kHalves1x];
+}
 
 // A memory device context with `bitmap` selected; empty when it cannot be selected.
 class SelectedBitmap {
@@ -30,9 +34,14 @@ class SelectedBitmap {
 
 }  // namespace
 
+HBITMAP Gui::loadBitmap(int id) const {
+  return LoadBitmapA(moduleInstance, MAKEINTRESOURCEA(bitmapAt(id, geometry.halves)));
+}
+
+// The set drawn for the editor's scale.
 void Gui::loadBitmaps() {
-  skinBitmap = static_cast<HBITMAP>(
-      LoadImageA(moduleInstance, MAKEINTRESOURCEA(IDB_SKIN), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  skinBitmap = static_cast<HBITMAP>(LoadImageA(moduleInstance, MAKEINTRESOURCEA(bitmapAt(IDB_SKIN, geometry.halves)),
+                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   skinInfo = BITMAP{};
   if (skinBitmap) GetObjectA(skinBitmap, sizeof skinInfo, &skinInfo);
   knobStrip = loadBitmap(IDB_KNOB_STRIP);
@@ -43,6 +52,12 @@ void Gui::loadBitmaps() {
   qButton2 = loadBitmap(IDB_Q_BUTTON2);
   qButton3 = loadBitmap(IDB_Q_BUTTON3);
   qButtonRow = loadBitmap(IDB_Q_BUTTON_ROW);
+}
+
+void Gui::attachSkin() {
+  windowDC = GetDC(mainWnd);
+  skinDC = CreateCompatibleDC(windowDC);
+  skinDCDefault = SelectObject(skinDC, skinBitmap);
 }
 
 void Gui::releaseBitmaps() {
@@ -61,15 +76,16 @@ void Gui::releaseBitmaps() {
 }
 
 void Gui::drawMultipleKnob(const Region& region, int32_t frame, HDC target, HDC work, HDC mask, HDC strip) {
-  BitBlt(work, 0, 0, kKnobSize, kKnobSize, skinDC, region.left, region.top, SRCCOPY);
-  BitBlt(work, 0, 0, kKnobSize, kKnobSize, mask, 0, 0, SRCAND);  // the disc turns black
-  BitBlt(work, 0, 0, kKnobSize, kKnobSize, strip, 0, kKnobSize * frame, SRCPAINT);
-  BitBlt(target, region.left, region.top, kKnobSize, kKnobSize, work, 0, 0, SRCCOPY);
+  const int size = geometry.knobSize;
+  BitBlt(work, 0, 0, size, size, skinDC, region.left, region.top, SRCCOPY);
+  BitBlt(work, 0, 0, size, size, mask, 0, 0, SRCAND);  // the disc turns black
+  BitBlt(work, 0, 0, size, size, strip, 0, size * frame, SRCPAINT);
+  BitBlt(target, region.left, region.top, size, size, work, 0, 0, SRCCOPY);
 }
 
 void Gui::paintKnob(const Region& region, int32_t frame) {
   HDC work = CreateCompatibleDC(windowDC);
-  HBITMAP workBitmap = CreateCompatibleBitmap(windowDC, kKnobSize, kKnobSize);
+  HBITMAP workBitmap = CreateCompatibleBitmap(windowDC, geometry.knobSize, geometry.knobSize);
   HGDIOBJ workDefault = SelectObject(work, workBitmap);
   {
     SelectedBitmap mask(windowDC, knobMask), strip(windowDC, knobStrip);
@@ -82,14 +98,15 @@ void Gui::paintKnob(const Region& region, int32_t frame) {
 
 void Gui::drawPush(const Region& region, HDC target, HBITMAP bitmap, int width, int sourceRow) {
   SelectedBitmap source(target, bitmap);
-  if (source.ready()) BitBlt(target, region.left, region.top, width, kQButtonHeight, source.dc, 0, sourceRow, SRCCOPY);
+  if (source.ready())
+    BitBlt(target, region.left, region.top, width, geometry.qButtonHeight, source.dc, 0, sourceRow, SRCCOPY);
 }
 
 void Gui::paint(HDC target) {
-  BitBlt(target, 0, 0, kEditorWidth, kEditorHeight, skinDC, 0, 0, SRCCOPY);
-  constexpr int kWorkSize = 40;  // only its top left 24 by 24 pixels are used
+  BitBlt(target, 0, 0, geometry.width, geometry.height, skinDC, 0, 0, SRCCOPY);
   HDC work = CreateCompatibleDC(target);
-  HBITMAP workBitmap = CreateCompatibleBitmap(target, kWorkSize, kWorkSize);
+  // Only its top left knob-sized square is used.
+  HBITMAP workBitmap = CreateCompatibleBitmap(target, geometry.workSize, geometry.workSize);
   HGDIOBJ workDefault = SelectObject(work, workBitmap);
   {
     SelectedBitmap mask(target, knobMask), strip(target, knobStrip);
@@ -104,7 +121,7 @@ void Gui::paint(HDC target) {
   for (int band = 0; band < kBands; band++) {
     int32_t selector = loadShared(pval->qSel[band]);
     if (selector >= 0 && selector < kQButtons)
-      drawPush(qRgn[band][selector], windowDC, buttons[selector], kQButtonWidth, kQButtonHeight);
+      drawPush(qRgn[band][selector], windowDC, buttons[selector], qButtonWidth(band, selector), geometry.qButtonHeight);
   }
 }
 
@@ -112,6 +129,6 @@ void Gui::paintVeWnd() {
   PAINTSTRUCT paintInfo;
   HDC target = BeginPaint(veWnd, &paintInfo);
   SelectedBitmap picture(target, showForgot ? statusForgot : statusLearning);
-  if (picture.ready()) BitBlt(target, 0, 0, 70, 40, picture.dc, 0, 0, SRCCOPY);
+  if (picture.ready()) BitBlt(target, 0, 0, geometry.popupWidth, geometry.popupHeight, picture.dc, 0, 0, SRCCOPY);
   EndPaint(veWnd, &paintInfo);
 }

@@ -30,10 +30,10 @@ void Gui::leftBtnDown(int16_t x, int16_t y) {
     for (int band = 0; band < kBands; band++) {
       if (!checkMouseRgn(qRgn[band][button], x, y)) continue;
       if (isOpen()) {
-        drawPush(qRgn[band][button], windowDC, buttons[button], kQButtonWidth, kQButtonHeight);
+        drawPush(qRgn[band][button], windowDC, buttons[button], qButtonWidth(band, button), geometry.qButtonHeight);
         int32_t before = loadShared(pval->qSel[band]);
         if (before != button && before >= 0 && before < kQButtons)
-          drawPush(qRgn[band][before], windowDC, buttons[before], kQButtonWidth, 0);
+          drawPush(qRgn[band][before], windowDC, buttons[before], qButtonWidth(band, before), 0);
       }
       effect->setParameter(kFirstQParam + band, kQValues[button]);
       return;
@@ -57,9 +57,13 @@ void Gui::mouseMove(WPARAM keys, LPARAM position) {
     storeShared(dragged.resync, false);
     start = loadShared(dragged.frame) * 2;
   }
-  int delta = lastY != 0 ? lastY - y : 0;  // up raises the value
+  // Up raises the value. A step is one pixel at 1x, 1.5 at 1.5x, 2 at 2x: the
+  // travel is counted in half pixels and what is not yet a whole step waits.
+  pendingTravel += lastY != 0 ? 2 * (lastY - y) : 0;
   lastY = y;
-  int steps = start + delta;
+  int steps = start + pendingTravel / geometry.halves;
+  pendingTravel %= geometry.halves;
+  if (steps < 0 || steps > kDragSteps) pendingTravel = 0;  // nothing beyond the limits is kept
   if (steps < 0) steps = 0;
   if (steps > kDragSteps) steps = kDragSteps;
   dragged.dragPos = steps;
@@ -76,6 +80,7 @@ void Gui::leftBtnUp() {
 void Gui::endDrag() {
   storeShared(activeControl, int32_t(0));
   lastY = 0;
+  pendingTravel = 0;
 }
 
 void Gui::rghtBtnDown(int16_t x, int16_t y) {
@@ -113,10 +118,12 @@ void Gui::displayStatus() {
   if (veWnd) SetTimer(veWnd, 0, 800, nullptr);
 }
 
-// Centred on the pointer, which lies 31 pixels below the popup's top edge.
+// Centred on the pointer, which lies 31 pixels (at 1x) below the popup's top
+// edge; the one-pixel border is the system's and does not scale.
 void Gui::createVeWnd(int x, int y) {
-  veWnd = CreateWindowExA(WS_EX_LAYERED, veClass, "", WS_POPUPWINDOW | WS_VISIBLE, x - 36, y - 31, 72, 42, mainWnd,
-                          nullptr, moduleInstance, nullptr);
+  veWnd = CreateWindowExA(WS_EX_LAYERED, veClass, "", WS_POPUPWINDOW | WS_VISIBLE, x - geometry.popupLeft,
+                          y - geometry.popupAbove, geometry.popupWidth + 2, geometry.popupHeight + 2, mainWnd, nullptr,
+                          moduleInstance, nullptr);
   if (!veWnd) return;
   SetLayeredWindowAttributes(veWnd, 0, 230, LWA_ALPHA);
   SetWindowLongPtrA(veWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

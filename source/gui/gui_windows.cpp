@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "../module_instance.h"
+#include "dpi.h"
 #include "gui.h"
 
 namespace {
@@ -38,8 +39,8 @@ void Gui::registerClasses() {
 
 void Gui::createWindow() {
   if (mainWnd && IsWindow(mainWnd)) DestroyWindow(mainWnd);  // a child left from the last open
-  mainWnd = CreateWindowExA(0, mainClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kEditorWidth,
-                            kEditorHeight, static_cast<HWND>(systemWindow), nullptr, moduleInstance, nullptr);
+  mainWnd = CreateWindowExA(0, mainClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, geometry.width,
+                            geometry.height, static_cast<HWND>(systemWindow), nullptr, moduleInstance, nullptr);
   if (!mainWnd) return;
   SetWindowLongPtrA(mainWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   setTimerON();
@@ -57,6 +58,9 @@ void Gui::forgetWindow(HWND window) {
 LRESULT CALLBACK Gui::mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Gui* gui = guiOf(window);
   if (!gui) return DefWindowProcA(window, message, wParam, lParam);
+  // Closed, the child may stay in a host's window: a click there must change nothing.
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && !gui->isOpen())
+    return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paintInfo;
@@ -86,6 +90,12 @@ LRESULT CALLBACK Gui::mainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       break;
     case WM_RBUTTONDOWN:
       gui->rghtBtnDown(int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      return 0;
+    case WM_DPICHANGED:  // a host passing on its own window's message: the new DPI in the low word
+      if (gui->isOpen()) gui->followDpi(LOWORD(wParam));
+      return 0;
+    case WM_DPICHANGED_AFTERPARENT:  // what Windows sends a child of a per-monitor aware window
+      if (gui->isOpen()) gui->followDpi(dpiOfWindow(window));
       return 0;
     case WM_NCDESTROY:
       gui->forgetWindow(window);

@@ -39,3 +39,61 @@ constexpr Region kConfigRegion = {6, 5, 74, 12};  // the logo
 // The frame round the inner panel (10,42)-(586,146), right and bottom exclusive:
 // every coloured pixel of the skin lies there.
 constexpr int32_t kInnerLeft = 10, kInnerTop = 42, kInnerRight = 586, kInnerBottom = 146;
+
+// Display scaling. A scale is counted in halves (2: 1x, 3: 1.5x, 4: 2x) so
+// that every scaled size is whole; a 1x edge e lies at e × halves / 2, halves
+// rounded up, where the artwork generator draws it too. At 1x every edge is
+// itself.
+constexpr int kHalves1x = 2;
+
+inline int halvesForDpi(unsigned dpi) {
+  constexpr struct {
+    unsigned fromDpi;
+    int halves;
+  } kScales[] = {{192, 4}, {144, 3}};  // below 144 dpi: 1x
+  for (const auto& scale : kScales)
+    if (dpi >= scale.fromDpi) return scale.halves;
+  return kHalves1x;
+}
+
+inline int32_t scaledEdge(int32_t edge, int halves) { return (edge * halves + 1) / 2; }
+
+// The pixels from `left` to `right` inclusive at 1x, at a scale: neighbouring
+// regions still meet without a gap or an overlap.
+inline Region scaledRegion(const Region& region, int halves) {
+  return {scaledEdge(region.left, halves), scaledEdge(region.top, halves), scaledEdge(region.right + 1, halves) - 1,
+          scaledEdge(region.bottom + 1, halves) - 1};
+}
+
+// Every size the editor draws with, at one scale.
+struct Geometry {
+  int halves;
+  int32_t width, height;              // the window
+  int32_t knobSize;                   // a knob image is square
+  int32_t qButtonHeight;              // the image; the hit area is one 1x row taller
+  int32_t qRowWidth;                  // a band's three buttons side by side
+  int32_t workSize;                   // the full repaint's work bitmap
+  int32_t popupWidth, popupHeight;    // the status popup's client area
+  int32_t popupLeft, popupAbove;      // the pointer's place in the popup's window
+  int32_t innerLeft, innerTop, innerRight, innerBottom;  // the frame region's hole
+};
+
+inline Geometry geometryFor(int halves) {
+  auto at = [halves](int32_t edge) { return scaledEdge(edge, halves); };
+  const Region firstButton = qButtonRegion(1, 1);
+  return {halves,
+          at(kEditorWidth),
+          at(kEditorHeight),
+          at(kKnobSize),
+          at(firstButton.top + kQButtonHeight) - at(firstButton.top),
+          at(firstButton.left + kQButtons * kQButtonWidth) - at(firstButton.left),
+          at(40),
+          at(70),
+          at(40),
+          at(36),
+          at(31),
+          at(kInnerLeft),
+          at(kInnerTop),
+          at(kInnerRight),
+          at(kInnerBottom)};
+}

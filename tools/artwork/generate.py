@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the editor's ten bitmaps and writes them as 24-bit BMPs.
+"""Draws the editor's ten bitmaps and writes them as 24-bit BMPs, at 1x and,
+for screens scaled to 150% and 200%, again at 1.5x and 2x in the folders 150/
+and 200/: each set drawn at its own size, not resized from another.
 
     tools/artwork/generate.py [output folder]     (default: resources/)
 
 The output is deterministic: the same bytes on every run, so the committed
 files can be checked against a fresh run.
+
+Coordinates below are in 1x pixels ("design units"); `sc` turns an edge into
+a pixel edge of the set being drawn, rounding halves up as the editor does,
+so that at 1x every number and every pixel is what it always was.
 """
 import colorsys
 import math
@@ -23,6 +29,9 @@ except ImportError:
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 SS = 4  # shapes are drawn this many times larger, then box-filtered down
+SCALES = {"": 1, "150": 1.5, "200": 2}  # output subfolder: scale
+K = 1      # the scale being drawn; an int at 1x keeps every 1x number as it was
+F = SS     # supersampled pixels per design unit: SS × K
 
 W, H = 600, 155
 INSET = (10, 42, 586, 146)          # right and bottom exclusive
@@ -43,6 +52,17 @@ FILES = {
 }
 
 
+def set_scale(k):
+    global K, F
+    K = int(k) if k == int(k) else k
+    F = SS * K
+
+
+def sc(v):
+    """Design edge v as a pixel edge of this scale: v × K, halves rounded up."""
+    return int(math.floor(v * K + 0.5 + 1e-9))
+
+
 def knob_left(band):
     return 48 + 80 * (band - 1)
 
@@ -52,7 +72,18 @@ def button_left(band, k):
 
 
 def band_centre(band):
-    return knob_left(band) + KNOB / 2
+    """Centre of the band's knob image, in design units (exactly on the
+    image's pixel grid at every scale)."""
+    return (sc(knob_left(band)) + sc(KNOB) / 2) / K
+
+
+def knob_centre_y():
+    return (sc(KNOB_TOP) + sc(KNOB) / 2) / K
+
+
+def button_width(band, k):
+    """Pixel width of button k: the buttons of a band tile their row exactly."""
+    return sc(button_left(band, k) + BUTTON_W) - sc(button_left(band, k))
 
 
 def frame_angle(n):
@@ -61,8 +92,14 @@ def frame_angle(n):
 
 
 def font(size, bold=False):
+    """The font of `size` design pixels, at this scale."""
     name = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
-    return ImageFont.truetype(os.path.join(FONT_DIR, name), size)
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), sc(size))
+
+
+def at(x, y):
+    """A text position in design units as pixels of this scale."""
+    return (x * K, y * K)
 
 
 def accent(s, v):
@@ -99,32 +136,35 @@ def paint_shape(image, fill, a, r, b=None):
 
 
 class Big:
-    """A greyscale drawing surface SS times larger than the result."""
+    """A greyscale drawing surface SS times larger than the result, for a
+    result of w by h design units (sc(w) by sc(h) pixels)."""
 
     def __init__(self, w, h, fill=0):
-        self.image = Image.new("L", (w * SS, h * SS), fill)
+        self.image = Image.new("L", (sc(w) * SS, sc(h) * SS), fill)
         self.draw = ImageDraw.Draw(self.image)
 
     @staticmethod
     def box(x0, y0, x1, y1):
-        return [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
+        """A rectangle with design edges, snapped to this scale's pixel edges."""
+        return [sc(x0) * SS, sc(y0) * SS, sc(x1) * SS - 1, sc(y1) * SS - 1]
 
     def ellipse(self, cx, cy, r, fill):
-        paint_shape(self.image, fill, (cx * SS, cy * SS), r * SS)
+        paint_shape(self.image, fill, (cx * F, cy * F), r * F)
 
     def capsule(self, a, b, width, fill):
         """A straight stroke with round ends."""
-        paint_shape(self.image, fill, (a[0] * SS, a[1] * SS), width * SS / 2, (b[0] * SS, b[1] * SS))
+        paint_shape(self.image, fill, (a[0] * F, a[1] * F), width * F / 2, (b[0] * F, b[1] * F))
 
     def line(self, points, fill, width):
-        self.draw.line([(x * SS, y * SS) for x, y in points], fill=fill,
-                       width=max(1, int(round(width * SS))), joint="curve")
+        self.draw.line([(x * F, y * F) for x, y in points], fill=fill,
+                       width=max(1, int(round(width * F))), joint="curve")
 
     def small(self):
         return self.image.reduce(SS)
 
 
 def vertical_gradient(w, h, top, bottom):
+    """A w by h pixel ramp."""
     column = Image.new("L", (1, h))
     column.putdata([int(round(top + (bottom - top) * y / max(1, h - 1))) for y in range(h)])
     return column.resize((w, h), Image.NEAREST)
@@ -162,20 +202,23 @@ def bell_points(width, cx, cy, half_w, half_h):
 
 
 def q_button(k, lit):
-    """Button k (1 wide, 2 medium, 3 narrow) as an RGB 21x15 image."""
-    w, h = BUTTON_W, BUTTON_H
+    """Button k (1 wide, 2 medium, 3 narrow) as an RGB image of 21x15 design
+    units; at 1.5x its pixel width is that of its place in the band's row."""
+    pw, ph = button_width(1, k), sc(BUTTON_H)
+    w, h = pw / K, ph / K  # design units
     shape = Big(w, h)
-    shape.draw.rounded_rectangle(Big.box(1, 1, w - 1, h - 1), radius=2.5 * SS, fill=255)
+    shape.draw.rounded_rectangle(Big.box(1, 1, w - 1, h - 1), radius=2.5 * F, fill=255)
     face = Big(w, h)
-    face.draw.rounded_rectangle(Big.box(2, 2, w - 2, h - 2), radius=1.8 * SS, fill=255)
+    face.draw.rounded_rectangle(Big.box(2, 2, w - 2, h - 2), radius=1.8 * F, fill=255)
     glyph = Big(w, h)
     glyph.line(bell_points([0.85, 0.42, 0.2][k - 1], w / 2, h / 2 + 0.3, 6.5, 3.2),
                fill=255, width=1.15)
     shape, face, glyph = shape.small(), face.small(), glyph.small()
 
     # Shadow below the button: a darker copy, offset down.
-    shadow = Image.new("L", (w, h), 0)
-    shadow.paste(shape, (0, 1))
+    shadow = Image.new("L", (pw, ph), 0)
+    shadow.paste(shape, (0, sc(1)))
+    w, h = pw, ph  # pixels from here on
     out = Image.new("RGB", (w, h), (BUTTON_BG,) * 3)
     out.paste((30, 30, 30), (0, 0), shadow.point(lambda a: a * 6 // 10))
     out.paste((24, 24, 24), (0, 0), shape)  # the rim
@@ -183,7 +226,7 @@ def q_button(k, lit):
         body = Image.merge("RGB", [vertical_gradient(w, h, 112, 72),
                                    vertical_gradient(w, h, 58, 34),
                                    vertical_gradient(w, h, 20, 12)])
-        glow = glyph.filter(ImageFilter.GaussianBlur(1.6)).point(lambda a: min(255, a * 2))
+        glow = glyph.filter(ImageFilter.GaussianBlur(1.6 * K)).point(lambda a: min(255, a * 2))
         out.paste(body, (0, 0), face)
         out.paste((255, 150, 40), (0, 0), Image.composite(glow, Image.new("L", (w, h)), face)
                   .point(lambda a: a * 7 // 10))
@@ -194,25 +237,27 @@ def q_button(k, lit):
         out.paste((178, 178, 178), (0, 0), glyph)
     # A thin light edge along the top of the face.
     top_edge = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(top_edge).line([(3, 2), (w - 4, 2)], fill=60 if not lit else 70)
+    ImageDraw.Draw(top_edge).rectangle([sc(3), sc(2), w - sc(3) - 1, sc(3) - 1], fill=60 if not lit else 70)
     out.paste((255, 200, 150) if lit else (255, 255, 255), (0, 0), top_edge)
     return out
 
 
 def q_button_bitmap(k):
-    img = Image.new("RGB", (BUTTON_W, 2 * BUTTON_H))
+    h = sc(BUTTON_H)
+    img = Image.new("RGB", (button_width(1, k), 2 * h))
     img.paste(q_button(k, False), (0, 0))
-    img.paste(q_button(k, True), (0, BUTTON_H))
+    img.paste(q_button(k, True), (0, h))
     return img
 
 
 def q_button_row(buttons):
-    img = Image.new("RGB", (3 * BUTTON_W, 3 * BUTTON_H))
+    h = sc(BUTTON_H)
+    lefts = [sc(button_left(1, k)) - sc(button_left(1, 1)) for k in (1, 2, 3)]
+    img = Image.new("RGB", (lefts[2] + buttons[2].width, 3 * h))
     for r in range(3):
         for k in range(3):
-            source = buttons[k].crop((0, BUTTON_H if k == r else 0, BUTTON_W,
-                                      BUTTON_H * (2 if k == r else 1)))
-            img.paste(source, (k * BUTTON_W, r * BUTTON_H))
+            source = buttons[k].crop((0, h if k == r else 0, buttons[k].width, h * (2 if k == r else 1)))
+            img.paste(source, (lefts[k], r * h))
     return img
 
 
@@ -220,9 +265,9 @@ def q_button_row(buttons):
 
 def grey_panel(buttons):
     """Everything of the skin that is grey, as an L image."""
-    base = vertical_gradient(W, H, 50, 36)
+    base = vertical_gradient(sc(W), sc(H), 50, 36)
     big = Big(W, H)
-    big.image.paste(base.resize((W * SS, H * SS), Image.NEAREST))
+    big.image.paste(base.resize((sc(W) * SS, sc(H) * SS), Image.NEAREST))
     d = big.draw
     # Outer bevel.
     d.rectangle(Big.box(0, 0, W, 1), fill=78)
@@ -231,19 +276,20 @@ def grey_panel(buttons):
     d.rectangle(Big.box(W - 1, 0, W, H), fill=22)
     # The inset: recessed, a little lighter.
     x0, y0, x1, y1 = INSET
-    inset = vertical_gradient(x1 - x0, y1 - y0, 60, 50)
-    big.image.paste(inset.resize(((x1 - x0) * SS, (y1 - y0) * SS), Image.NEAREST), (x0 * SS, y0 * SS))
+    pw, ph = sc(x1) - sc(x0), sc(y1) - sc(y0)
+    inset = vertical_gradient(pw, ph, 60, 50)
+    big.image.paste(inset.resize((pw * SS, ph * SS), Image.NEAREST), (sc(x0) * SS, sc(y0) * SS))
     d.rectangle(Big.box(x0, y0, x1, y0 + 1), fill=24)
     d.rectangle(Big.box(x0, y0, x0 + 1, y1), fill=30)
     d.rectangle(Big.box(x0, y1 - 1, x1, y1), fill=74)
     d.rectangle(Big.box(x1 - 1, y0, x1, y1), fill=68)
     # Engraved separators between bands.
     for band in range(1, 7):
-        x = knob_left(band) + KNOB / 2 + 40
+        x = knob_left(band) + KNOB // 2 + 40
         d.rectangle(Big.box(x - 1, y0 + 6, x, y1 - 6), fill=38)
         d.rectangle(Big.box(x, y0 + 6, x + 1, y1 - 6), fill=68)
     for band in range(1, 8):
-        cx, cy = band_centre(band), KNOB_TOP + KNOB / 2
+        cx, cy = band_centre(band), knob_centre_y()
         # Knob hole: a dark well with a faint lit lower lip.
         big.ellipse(cx, cy + 0.4, 12.0, 70)
         big.ellipse(cx, cy, 11.6, 22)
@@ -261,29 +307,29 @@ def grey_panel(buttons):
     d = ImageDraw.Draw(panel)
     scale_font = font(8)
     for band in range(1, 8):
-        cx, cy = band_centre(band), KNOB_TOP + KNOB / 2
+        cx, cy = band_centre(band), knob_centre_y()
         for step, text in [(0, "-12"), (3, "-6"), (6, "0"), (9, "+6"), (12, "+12")]:
             a = math.radians(-SWEEP + 2 * SWEEP * step / 12)
             # Each label sits clear of its tick; the side ones need more room.
             r, dy = {0: (23.5, 1), 3: (25.5, -1), 6: (22.5, 0), 9: (25.5, -1), 12: (23.5, 1)}[step]
             tx, ty = cx + r * math.sin(a), cy - r * math.cos(a) + dy
-            d.text((tx, ty), text, font=scale_font, fill=150, anchor="mm")
-        d.text((cx, 132), "dB", font=font(7), fill=128, anchor="mm")
+            d.text(at(tx, ty), text, font=scale_font, fill=150, anchor="mm")
+        d.text(at(cx, 132), "dB", font=font(7), fill=128, anchor="mm")
 
     # The released Q buttons exactly as the editor's button bitmaps hold them.
     for band in range(1, 8):
         for k in range(1, 4):
-            released = buttons[k - 1].crop((0, 0, BUTTON_W, BUTTON_H)).convert("L")
-            panel.paste(released, (button_left(band, k), BUTTON_TOP))
+            released = buttons[k - 1].crop((0, 0, buttons[k - 1].width, sc(BUTTON_H))).convert("L")
+            panel.paste(released, (sc(button_left(band, k)), sc(BUTTON_TOP)))
 
     # Top strip: logo, product line, band labels.
     logo_font = font(11, bold=True)
-    d.text((LOGO[0], LOGO[3]), "R4-M", font=logo_font, fill=232, anchor="ls")
-    d.text((41, LOGO[3]), "MORLIN", font=font(7), fill=150, anchor="ls")
-    d.text((W - 8, LOGO[3]), "SEVEN-BAND STEREO EQUALISER", font=font(7), fill=150, anchor="rs")
+    d.text(at(LOGO[0], LOGO[3]), "R4-M", font=logo_font, fill=232, anchor="ls")
+    d.text(at(41, LOGO[3]), "MORLIN", font=font(7), fill=150, anchor="ls")
+    d.text(at(W - 8, LOGO[3]), "SEVEN-BAND STEREO EQUALISER", font=font(7), fill=150, anchor="rs")
     label_font = font(9, bold=True)
     for band, text in enumerate(LABELS, start=1):
-        d.text((band_centre(band) + 3, 31), text, font=label_font, fill=214, anchor="ms")
+        d.text(at(band_centre(band) + 3, 31), text, font=label_font, fill=214, anchor="ms")
     return panel
 
 
@@ -293,19 +339,24 @@ def accents(panel):
     layer = Big(W, H)
     # The bar beside the logo, fading out to the right.
     bar = Big(W, H)
-    bar.draw.rounded_rectangle(Big.box(80, 8, 420, 10), radius=SS, fill=255)
-    ramp = Image.new("L", (W, 1))
-    ramp.putdata([255 if x < 200 else max(0, 255 - (x - 200) * 255 // 220) for x in range(W)])
-    ramp = ramp.resize((W, H), Image.NEAREST)
-    bar_mask = Image.composite(bar.small(), Image.new("L", (W, H)), ramp)
+    bar.draw.rounded_rectangle(Big.box(80, 8, 420, 10), radius=F, fill=255)
+    w, h = sc(W), sc(H)
+    ramp = Image.new("L", (w, 1))
+    # Full from 200 design pixels on, fading out over 220: in halves of a
+    # pixel, so that the 1x ramp keeps its integer steps.
+    n = int(2 * K)
+    ramp.putdata([255 if 2 * x < 200 * n else max(0, 255 - (2 * x - 200 * n) * 255 // (220 * n))
+                  for x in range(w)])
+    ramp = ramp.resize((w, h), Image.NEAREST)
+    bar_mask = Image.composite(bar.small(), Image.new("L", (w, h)), ramp)
     skin.paste(accent(0.85, 0.95), (0, 0), bar_mask)
     # Header markers: a small lit dot before each label and a line under it.
     for band in range(1, 8):
         cx = band_centre(band)
-        text_w = font(9, bold=True).getlength(LABELS[band - 1])
+        text_w = font(9, bold=True).getlength(LABELS[band - 1]) / K
         layer.ellipse(cx + 3 - text_w / 2 - 5.5, 27.6, 2.2, 255)
-        layer.draw.rounded_rectangle(Big.box(cx - 24, 35, cx + 24, 37), radius=SS, fill=255)
-    glow = layer.small().filter(ImageFilter.GaussianBlur(1.2)).point(lambda a: a // 3)
+        layer.draw.rounded_rectangle(Big.box(cx - 24, 35, cx + 24, 37), radius=F, fill=255)
+    glow = layer.small().filter(ImageFilter.GaussianBlur(1.2 * K)).point(lambda a: a // 3)
     skin.paste(accent(0.9, 0.55), (0, 0), glow)
     skin.paste(accent(0.85, 0.95), (0, 0), layer.small())
     return skin
@@ -318,83 +369,89 @@ def skin_bitmap(buttons):
 # --- Knob --------------------------------------------------------------------
 
 def disc_mask():
-    """True inside the knob's disc, for the 24x24 knob image."""
-    c, r = KNOB / 2, KNOB / 2
-    return [[(x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2 <= r * r for x in range(KNOB)]
-            for y in range(KNOB)]
+    """True inside the knob's disc, for the knob image (24x24 at 1x)."""
+    size = sc(KNOB)
+    c, r = size / 2, size / 2
+    return [[(x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2 <= r * r for x in range(size)]
+            for y in range(size)]
 
 
 def knob_mask_bitmap():
     inside = disc_mask()
-    img = Image.new("RGB", (KNOB, KNOB))
+    size = sc(KNOB)
+    img = Image.new("RGB", (size, size))
     img.putdata([(0, 0, 0) if inside[y][x] else (255, 255, 255)
-                 for y in range(KNOB) for x in range(KNOB)])
+                 for y in range(size) for x in range(size)])
     return img
 
 
 def knob_strip_bitmap(skin):
     """80 frames of the knob over the skin's knob hole, black outside the disc."""
-    size = KNOB * SS
+    knob = sc(KNOB)
+    size = knob * SS
     c = size / 2
     # Under the knob the skin is the same for every band.
-    hole = skin.crop((knob_left(1), KNOB_TOP, knob_left(1) + KNOB, KNOB_TOP + KNOB))
+    left, top = sc(knob_left(1)), sc(KNOB_TOP)
+    hole = skin.crop((left, top, left + knob, top + knob))
     hole = hole.resize((size, size), Image.NEAREST)
-    r_skirt, r_face = 9.6 * SS, 7.6 * SS
+    r_skirt, r_face = 9.6 * F, 7.6 * F
 
     def circle(r, dy=0.0):
         m = Image.new("L", (size, size))
         paint_shape(m, 255, (c, c + dy), r)
         return m
 
-    shadow = circle(r_skirt + 0.8 * SS, 0.9 * SS).filter(ImageFilter.GaussianBlur(1.2 * SS))
+    shadow = circle(r_skirt + 0.8 * F, 0.9 * F).filter(ImageFilter.GaussianBlur(1.2 * F))
     skirt = radial_shading(size, c, c, r_skirt, 92, 34, 10)
     face = radial_shading(size, c, c, r_face, 86, 62, 34)
     rim = circle(r_skirt)
     face_mask = circle(r_face)
-    face_edge = circle(r_face + 0.6 * SS)
+    face_edge = circle(r_face + 0.6 * F)
 
     base = hole.convert("L")
     base.paste(8, (0, 0), shadow.point(lambda a: a * 8 // 10))
     base.paste(18, (0, 0), rim)
-    base.paste(skirt, (0, 0), circle(r_skirt - 0.7 * SS))
+    base.paste(skirt, (0, 0), circle(r_skirt - 0.7 * F))
     base.paste(30, (0, 0), face_edge)
     base.paste(face, (0, 0), face_mask)
 
     inside = disc_mask()
-    strip = Image.new("RGB", (KNOB, KNOB * FRAMES))
+    strip = Image.new("RGB", (knob, knob * FRAMES))
     for n in range(FRAMES):
         img = base.copy()
         a = math.radians(frame_angle(n))
         sx, sy = math.sin(a), -math.cos(a)
-        r0, r1 = 3.0 * SS, 8.6 * SS
-        paint_shape(img, 238, (c + r0 * sx, c + r0 * sy), 0.85 * SS, (c + r1 * sx, c + r1 * sy))
+        r0, r1 = 3.0 * F, 8.6 * F
+        paint_shape(img, 238, (c + r0 * sx, c + r0 * sy), 0.85 * F, (c + r1 * sx, c + r1 * sy))
         frame = img.reduce(SS).convert("RGB")
         px = list(frame.getdata())
-        frame.putdata([px[y * KNOB + x] if inside[y][x] else (0, 0, 0)
-                       for y in range(KNOB) for x in range(KNOB)])
-        strip.paste(frame, (0, KNOB * n))
+        frame.putdata([px[y * knob + x] if inside[y][x] else (0, 0, 0)
+                       for y in range(knob) for x in range(knob)])
+        strip.paste(frame, (0, knob * n))
     return strip
 
 
 # --- Status pictures and the dialog picture ----------------------------------
 
 def status_bitmap(word):
-    w, h = 70, 40
+    w, h = sc(70), sc(40)
+    one = sc(1)  # a design pixel's line
     # Square corners: the popup window is a plain rectangle.
     img = Image.merge("RGB", [vertical_gradient(w, h, 50, 28)] * 3)
     edge = ImageDraw.Draw(img)
-    edge.rectangle([0, 0, w - 1, h - 1], outline=(96, 96, 96))
-    edge.line([(1, 1), (w - 2, 1)], fill=(74, 74, 74))
+    edge.rectangle([0, 0, w - 1, h - 1], outline=(96, 96, 96), width=one)
+    edge.rectangle([one, one, w - one - 1, 2 * one - 1], fill=(74, 74, 74))
     d = ImageDraw.Draw(img)
-    d.text((w / 2, 15), "STATUS:", font=font(8), fill=(160, 160, 160), anchor="ms")
+    d.text(at(35, 15), "STATUS:", font=font(8), fill=(160, 160, 160), anchor="ms")
     colour = (255, 196, 92) if word.startswith("LEARN") else (236, 236, 236)
-    d.text((w / 2, 30), word, font=font(9, bold=True), fill=colour, anchor="ms")
+    d.text(at(35, 30), word, font=font(9, bold=True), fill=colour, anchor="ms")
     return img
 
 
 def dialog_picture_bitmap():
     w, h = 239, 68
-    img = vertical_gradient(w, h, 52, 30)
+    one = sc(1)
+    img = vertical_gradient(sc(w), sc(h), 52, 30)
     # A faint seven-band response curve behind the name.
     big = Big(w, h)
     gains = [0.5, -0.35, 0.2, -0.6, 0.3, 0.75, -0.2]
@@ -409,17 +466,18 @@ def dialog_picture_bitmap():
     big.line(pts, fill=255, width=1.4)
     img.paste(88, (0, 0), big.small())
     d = ImageDraw.Draw(img)
-    d.rectangle([0, 0, w - 1, h - 1], outline=20)
-    d.line([(1, 1), (w - 2, 1)], fill=76)
-    d.text((14, 36), "R4-M", font=font(28, bold=True), fill=236, anchor="ls")
-    d.text((110, 22), "MORLIN", font=font(10, bold=True), fill=190, anchor="ls")
-    d.text((110, 36), "Sonic Creatures", font=font(9), fill=150, anchor="ls")
-    d.text((14, 60), "Seven-band stereo equaliser", font=font(9), fill=170, anchor="ls")
+    d.rectangle([0, 0, sc(w) - 1, sc(h) - 1], outline=20, width=one)
+    d.rectangle([one, one, sc(w) - one - 1, 2 * one - 1], fill=76)
+    d.text(at(14, 36), "R4-M", font=font(28, bold=True), fill=236, anchor="ls")
+    d.text(at(110, 22), "MORLIN", font=font(10, bold=True), fill=190, anchor="ls")
+    d.text(at(110, 36), "Sonic Creatures", font=font(9), fill=150, anchor="ls")
+    d.text(at(14, 60), "Seven-band stereo equaliser", font=font(9), fill=170, anchor="ls")
     return img.convert("RGB")
 
 
-def build():
-    """All ten bitmaps, by file name."""
+def build(scale=1):
+    """All ten bitmaps at a scale, by file name."""
+    set_scale(scale)
     buttons = [q_button_bitmap(k) for k in (1, 2, 3)]
     skin = skin_bitmap(buttons)
     return {
@@ -438,10 +496,12 @@ def build():
 
 def main(argv):
     out = argv[1] if len(argv) > 1 else os.path.join(ROOT, "resources")
-    os.makedirs(out, exist_ok=True)
-    for name, image in build().items():
-        assert image.mode == "RGB"
-        image.save(os.path.join(out, name), format="BMP")
+    for folder, scale in SCALES.items():
+        where = os.path.join(out, folder)
+        os.makedirs(where, exist_ok=True)
+        for name, image in build(scale).items():
+            assert image.mode == "RGB"
+            image.save(os.path.join(where, name), format="BMP")
     return 0
 
 

@@ -1,10 +1,12 @@
 // `editor`: opens the plug-in's editor in a window of ours and saves what it
 // shows as a 24-bit BMP.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "display_dpi.h"
 #include "picture.h"
 #include "plugin.h"
 
@@ -39,9 +41,29 @@ bool writeBmp(const std::string& path, int width, int height, const std::vector<
   return std::fclose(out) == 0 && written;
 }
 
+const char kDpiRun[] = "R4M_HOST_DPI_RUN";  // set in the run made at the asked DPI
+
+// Makes this thread DPI-aware at `dpi`; under Wine by running again. Answers
+// -1 to go on here, else the exit code to end with.
+int atDpi(unsigned dpi) {
+  if (!makeThreadDpiAware()) {
+    std::fprintf(stderr, "r4m-host: this Windows has no per-monitor DPI awareness (Windows 10 1607 or later)\n");
+    return 1;
+  }
+  if (threadDpi() == dpi) return -1;
+  if (runningUnderWine() && !std::getenv(kDpiRun)) return runAgainAtDpi(dpi, kDpiRun);
+  std::fprintf(stderr, "r4m-host: the display is at %u dpi, not %u: Windows gives a window the DPI of its screen\n",
+               threadDpi(), dpi);
+  return 1;
+}
+
 }  // namespace
 
-int runEditorShot(const std::string& pluginPath, const std::string& outPath, int program) {
+int runEditorShot(const std::string& pluginPath, const std::string& outPath, int program, unsigned dpi) {
+  if (dpi) {
+    int ended = atDpi(dpi);
+    if (ended >= 0) return ended;
+  }
   Plugin plugin;
   std::string error;
   if (!plugin.load(pluginPath, error)) {
@@ -62,8 +84,16 @@ int runEditorShot(const std::string& pluginPath, const std::string& outPath, int
   RegisterClassA(&windowClass);
   HWND frame = CreateWindowExA(0, windowClass.lpszClassName, "R4-M", WS_POPUP | WS_VISIBLE, 50, 50, width, height,
                                nullptr, nullptr, windowClass.hInstance, nullptr);
+  const unsigned shownDpi = windowDpi(frame);
   plugin.dispatch(effSetProgram, 0, program);
   plugin.dispatch(effEditOpen, 0, 0, frame);
+  // The editor may have found another DPI than it answered for: the size it has now.
+  plugin.dispatch(effEditGetRect, 0, 0, &rect);
+  if (rect && (rect->right - rect->left != width || rect->bottom - rect->top != height)) {
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  }
   pump(150);  // the first paint and a few timer ticks
 
   HDC source = GetDC(frame);
@@ -97,6 +127,10 @@ int runEditorShot(const std::string& pluginPath, const std::string& outPath, int
     std::fprintf(stderr, "r4m-host: cannot write %s\n", outPath.c_str());
     return 1;
   }
-  std::printf("editor of program %d saved to %s\n", program, outPath.c_str());
+  if (dpi)
+    std::printf("editor of program %d at %u dpi (%d by %d) saved to %s\n", program, shownDpi, width, height,
+                outPath.c_str());
+  else
+    std::printf("editor of program %d saved to %s\n", program, outPath.c_str());
   return 0;
 }

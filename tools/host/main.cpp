@@ -10,7 +10,7 @@
 namespace {
 const char kUsage[] =
     "usage: r4m-host info PLUGIN.dll\n"
-    "       r4m-host editor PLUGIN.dll OUT.bmp [PROGRAM]\n"
+    "       r4m-host editor PLUGIN.dll OUT.bmp [PROGRAM] [--dpi 96|144|192]\n"
     "       r4m-host render PLUGIN.dll IN.wav OUT.wav [--program N] [--param INDEX=VALUE ...] [--block FRAMES]\n"
     "       r4m-host response PLUGIN.dll [--program N] [--param INDEX=VALUE ...] [--rate R] OUT.csv\n"
     "       r4m-host signal OUT.wav [--rate R] [--seconds S] [--channels 1|2]\n"
@@ -28,10 +28,19 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
   if (command == "info" && args.size() == 1) return runInfo(args[0]);
-  if (command == "editor" && (args.size() == 2 || args.size() == 3)) {
+  if (command == "editor") {
+    unsigned dpi = 0;  // 0: the window as the system makes it
+    auto option = std::find(args.begin(), args.end(), "--dpi");
+    if (option != args.end()) {
+      std::string value = option + 1 != args.end() ? *(option + 1) : "";
+      if (value != "96" && value != "144" && value != "192") return fail("--dpi takes 96, 144 or 192", 2);
+      dpi = unsigned(std::atoi(value.c_str()));
+      args.erase(option, option + 2);
+    }
+    if (args.size() != 2 && args.size() != 3) return fail("editor takes PLUGIN.dll OUT.bmp [PROGRAM]", 2);
     int program = args.size() == 3 ? std::atoi(args[2].c_str()) : 0;
     if (program < 0 || program > 7) return fail("program " + args[2] + " is outside 0 to 7", 2);
-    return runEditorShot(args[0], args[1], program);
+    return runEditorShot(args[0], args[1], program, dpi);
   }
   if (command == "render") return runRender(args);
   if (command == "response") return runResponse(args);
