@@ -1,4 +1,5 @@
-// Both kernels of processReplacing (SSE2 and AVX) against the plain scalar
+// Every kernel of processReplacing (SSE2, AVX and AVX-512) that this processor
+// runs against the plain scalar
 // step run in the same floating-point mode: random blocks, programs,
 // parameter changes, every rate set of the plug-in under test and rates
 // without tables, both layouts, every output sample and memory
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <thread>
 #include <vector>
@@ -22,16 +24,28 @@ namespace {
 
 constexpr float kUntouched = -12345.0f;
 
+// Built for AVX-512 by this function alone, which runs only where the
+// processor has it: zmm1 all ones, its upper 256 bits in use.
+__attribute__((target("avx512f"))) void dirtyZmmUpperHalves() {
+  __asm__ volatile("vpternlogd $0xFF, %%zmm1, %%zmm1, %%zmm1" ::: "xmm1");
+}
+
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-// The kernels this processor can run, each made the one in use while a test runs.
+// The kernels this processor can run, each made the one in use while a test
+// runs; the output says which are left untested here.
 std::vector<CascadeKernel> runnableKernels() {
-  if (processorRunsAvx()) return {CascadeKernel::sse2, CascadeKernel::avx};
-  return {CascadeKernel::sse2};
+  std::vector<CascadeKernel> kernels;
+  for (CascadeKernel kernel : {CascadeKernel::sse2, CascadeKernel::avx, CascadeKernel::avx512})
+    if (kernel <= runnableKernel())
+      kernels.push_back(kernel);
+    else
+      std::printf("this processor (or its system) cannot run the %s kernel: not tested here\n", kernelName(kernel));
+  return kernels;
 }
-const char* nameOf(CascadeKernel kernel) { return kernel == CascadeKernel::avx ? "AVX" : "SSE2"; }
+const char* nameOf(CascadeKernel kernel) { return kernelName(kernel); }
 
 class KernelInUse {
  public:
@@ -131,7 +145,8 @@ TEST_F(CascadeKernels, RandomBlocksMatchThePlainStepBitForBit) {
 }
 
 // Blocks shorter than, as long as and a little longer than the pipeline is
-// deep, the selectors of some band changed between every pair of blocks.
+// deep (7 steps from band 1 to band 7 with AVX, 13 with AVX-512), the
+// selectors of some band changed between every pair of blocks.
 TEST_F(CascadeKernels, ShortBlocksAroundThePipelinesDepth) {
   for (CascadeKernel kernel : runnableKernels()) {
     SCOPED_TRACE(nameOf(kernel));
@@ -143,7 +158,7 @@ TEST_F(CascadeKernels, ShortBlocksAroundThePipelinesDepth) {
     for (int round = 0; round < 40; round++) {
       inspect().setMonoInput(round % 5 == 4);
       inspect().setSampleRateInt(kRateOfSet[round % pluginUnderTest().rateSets]);
-      for (int length = 1; length <= 16; length++) {
+      for (int length = 1; length <= 20; length++) {
         SCOPED_TRACE(testing::Message() << "round " << round << ", " << length << " frames");
         const VstInt32 band = VstInt32(random() % 7);
         effect->setParameter(band, std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
@@ -209,15 +224,21 @@ class ConcurrentChange : public CascadeKernels {
       StereoBlock output{std::vector<float>(kBlock, kUntouched), std::vector<float>(kBlock, kUntouched)};
       float* inputs[2] = {const_cast<float*>(input.left.data()), const_cast<float*>(input.right.data())};
       float* outputs[2] = {output.left.data(), output.right.data()};
-      std::atomic<bool> started{false};
+      std::atomic<bool> waiting{false}, started{false};
       const unsigned spin = random() % 20000;
       std::thread changer([&] {
+        waiting = true;
         while (!started) {
         }
         for (volatile unsigned i = 0; i < spin; i = i + 1) {
         }
         change();
       });
+      // The block starts once the other thread runs: the time a new thread
+      // takes to start, longer under load than a block of the fastest kernel,
+      // would otherwise put most changes after the block.
+      while (!waiting) {
+      }
       started = true;
       effect->processReplacing(inputs, outputs, kBlock);
       changer.join();
@@ -294,38 +315,46 @@ TEST_F(ConcurrentChange, ARowChangeLandsForEachChannelOnce) {
   }
 }
 
-// Upper halves of the AVX registers left in use by whoever called before: the
-// result is the same, and where AVX exists the VEX kernel, which pays nothing
-// for that state, is the one chosen.
+// Upper halves of the vector registers left in use by whoever called before
+// (of a ymm register, and where AVX-512 runs, of a zmm register): every kernel
+// gives the same result, and where AVX runs the kernel chosen is VEX or EVEX
+// code throughout, which pays nothing for that state.
 TEST_F(CascadeKernels, DirtyUpperRegisterStateChangesNothing) {
-  if (processorRunsAvx() && !std::getenv("R4M_CASCADE_KERNEL")) {
-    EXPECT_EQ(cascadeKernel(), CascadeKernel::avx);
+  if (!std::getenv("R4M_CASCADE_KERNEL")) {
+    EXPECT_EQ(cascadeKernel(), runnableKernel());
   }
-  ReferenceCascade reference;
-  std::memcpy(reference.memory, inspect().filterMemory(), sizeof reference.memory);
-  std::mt19937 random(3);
-  for (int block = 0; block < 20; block++) {
-    if (processorRunsAvx()) __asm__ volatile("vpcmpeqd %%ymm7, %%ymm7, %%ymm7" ::: "xmm7");
-    blockAgrees(reference, randomInput(random, 300));
-    if (HasFatalFailure()) return;
+  for (CascadeKernel kernel : runnableKernels()) {
+    SCOPED_TRACE(nameOf(kernel));
+    KernelInUse inUse(kernel);
+    ReferenceCascade reference;
+    std::memcpy(reference.memory, inspect().filterMemory(), sizeof reference.memory);
+    std::mt19937 random(3);
+    for (int block = 0; block < 20; block++) {
+      if (runnableKernel() >= CascadeKernel::avx) __asm__ volatile("vpcmpeqd %%ymm7, %%ymm7, %%ymm7" ::: "xmm7");
+      if (runnableKernel() == CascadeKernel::avx512) dirtyZmmUpperHalves();
+      blockAgrees(reference, randomInput(random, 300));
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
-TEST(KernelChoice, AvxOnlyWhereItRunsAndSse2OnRequest) {
+TEST(KernelChoice, TheFastestThatRunsAndAnotherOnlyOnRequest) {
+  using K = CascadeKernel;
   const struct {
-    bool runsAvx;
+    K fastest;
     const char* asked;
-    CascadeKernel chosen;
+    K chosen;
   } kCases[] = {
-      {true, nullptr, CascadeKernel::avx},   {false, nullptr, CascadeKernel::sse2},
-      {true, "sse2", CascadeKernel::sse2},   {false, "avx", CascadeKernel::sse2},
-      {true, "avx", CascadeKernel::avx},     {true, "", CascadeKernel::avx},
-      {true, "SSE2", CascadeKernel::avx},
+      {K::avx512, nullptr, K::avx512}, {K::avx, nullptr, K::avx},       {K::sse2, nullptr, K::sse2},
+      {K::avx512, "sse2", K::sse2},    {K::avx512, "avx", K::avx},      {K::avx, "avx512", K::avx},
+      {K::sse2, "avx512", K::sse2},    {K::sse2, "avx", K::sse2},       {K::avx, "sse2", K::sse2},
+      {K::avx512, "", K::avx512},      {K::avx512, "AVX", K::avx512},   {K::avx, "avx1024", K::avx},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(kernelFor(c.runsAvx, c.asked), c.chosen) << c.runsAvx << " " << (c.asked ? c.asked : "(none)");
+    EXPECT_EQ(kernelFor(c.fastest, c.asked), c.chosen)
+        << kernelName(c.fastest) << " " << (c.asked ? c.asked : "(none)");
   const char* asked = std::getenv("R4M_CASCADE_KERNEL");
-  std::printf("this processor %s AVX; the kernel in use is %s%s%s\n", processorRunsAvx() ? "runs" : "has no",
+  std::printf("this processor runs the %s kernel at most; the kernel in use is %s%s%s\n", kernelName(runnableKernel()),
               nameOf(cascadeKernel()), asked ? ", asked for " : "", asked ? asked : "");
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "dsp/kernel_choice.h"
 #include "host_files.h"
 #include "host_process.h"
 #include "picture.h"
@@ -94,6 +95,37 @@ TEST(HostCommand, InfoShowsTheMachineThatRuns) {
   const std::string expected = sizeof(void*) == 4 ? "library: i386 code, loaded into a 32-bit host process"
                                                   : "library: x86-64 code, loaded into a 64-bit host process";
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+}
+
+// info names the cascade kernel that the library chooses in the host's process,
+// and why it is not the one asked for, when it is not.
+TEST(HostCommand, InfoNamesTheCascadeKernel) {
+  const std::string fastest = kernelName(fastestKernel());
+  const struct {
+    const char* asked;
+    std::string line;
+  } kCases[] = {
+      {nullptr, fastest},
+      {"sse2", "sse2"},
+      {"avx512", fastestKernel() == CascadeKernel::avx512
+                     ? "avx512"
+                     : fastest + " (R4M_CASCADE_KERNEL=avx512 cannot run here: this processor runs " + fastest +
+                           " at most)"},
+      {"avx1024", fastest + " (R4M_CASCADE_KERNEL=avx1024 names no kernel: sse2, avx or avx512)"},
+  };
+  char before[32] = "";
+  const bool wasSet = GetEnvironmentVariableA("R4M_CASCADE_KERNEL", before, sizeof before) > 0;
+  for (const auto& c : kCases) {
+    SetEnvironmentVariableA("R4M_CASCADE_KERNEL", c.asked);  // the host inherits it
+    HostRun run = runHost({"info", "R4-M.dll"});
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const size_t start = run.output.find("cascade kernel: ");
+    ASSERT_NE(start, std::string::npos) << run.output;
+    std::string line = run.output.substr(start, run.output.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_EQ(line, "cascade kernel: " + c.line) << (c.asked ? c.asked : "(none asked)");
+  }
+  SetEnvironmentVariableA("R4M_CASCADE_KERNEL", wasSet ? before : nullptr);
 }
 
 // Each plug-in at a rate of its own: a flat row for every hertz up to Nyquist.

@@ -1,16 +1,17 @@
-// The cascade block in two kernels, one chosen when the module loads: SSE2 on
-// every processor, and the same pipeline in VEX-encoded AVX instructions where
-// the processor and the operating system have AVX. Both give the same output
-// and memory bit for bit.
+// The cascade block in three kernels, one chosen when the module loads: SSE2 on
+// every processor, the bands in the lanes of VEX-encoded AVX registers where
+// the processor and the operating system have AVX, and in the lanes of 512-bit
+// registers where they have AVX-512. All give the same output and memory bit
+// for bit.
 #pragma once
 
 #include <cstdint>
 
 #include "../pval.h"
+#include "kernel_choice.h"
 #include "section_memory.h"
 
-enum class CascadeKernel : int32_t { sse2, avx };
-constexpr int kCascadeKernels = 2;
+constexpr int kCascadeKernels = 3;
 
 using CascadeBlock = void (*)(BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
                               const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
@@ -27,6 +28,10 @@ template <int RateSets>
 void runCascadeBlockAvx(BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
                         const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
                         float** inputs, float** outputs, int32_t frames);
+template <int RateSets>
+void runCascadeBlockAvx512(BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
+                           const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
+                           float** inputs, float** outputs, int32_t frames);
 
 // One plug-in's cascade: each kernel's block for its rate sets, by CascadeKernel.
 struct CascadeBlocks {
@@ -34,17 +39,14 @@ struct CascadeBlocks {
 };
 template <int RateSets>
 constexpr CascadeBlocks cascadeBlocksFor() {
-  return {{runCascadeBlockSse2<RateSets>, runCascadeBlockAvx<RateSets>}};
+  return {{runCascadeBlockSse2<RateSets>, runCascadeBlockAvx<RateSets>, runCascadeBlockAvx512<RateSets>}};
 }
 
-// True when the processor has AVX and the operating system saves its registers.
-bool processorRunsAvx();
-// The kernel for a processor, with the one asked for by name ("sse2" or "avx",
-// from R4M_CASCADE_KERNEL) where it can run; AVX is never taken without AVX.
-CascadeKernel kernelFor(bool runsAvx, const char* asked);
+// The fastest kernel of this processor, as found when the module loaded.
+CascadeKernel runnableKernel();
 
 // The kernel in use: chosen at load, and changed only by tests and benchmarks
-// before any audio runs.
+// before any audio runs; never one the processor cannot run.
 CascadeKernel cascadeKernel();
 void useCascadeKernel(CascadeKernel kernel);
 

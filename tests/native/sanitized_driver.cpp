@@ -59,11 +59,11 @@ void programs() {
   delete[] table;
 }
 
-// Whole blocks through both kernels, each on buffers exactly as long as the
+// Whole blocks through every kernel this processor runs, each on buffers exactly as long as the
 // block, so that any read or write beyond a frame is reported; selectors, the
 // layout and the rate (supported or not) change between blocks.
 void cascade() {
-  static BandMemory memory[2][kBands] = {};
+  static BandMemory memory[kCascadeKernels][kBands] = {};
   int32_t gainRow[kBands], qSel[kBands];
   for (int band = 0; band < kBands; band++) gainRow[band] = gainRowFor(anyFloat()), qSel[band] = qSelFor(anyFloat());
   const bool mono = pick(0, 3) == 0;
@@ -76,9 +76,8 @@ void cascade() {
     left[size_t(frame)] = float(std::uniform_real_distribution<double>(-1, 1)(random64));
     right[size_t(frame)] = float(std::uniform_real_distribution<double>(-1, 1)(random64));
   }
-  for (int kernel = 0; kernel < 2; kernel++) {
-    if (kernel == 1 && !processorRunsAvx()) break;
-    useCascadeKernel(kernel == 0 ? CascadeKernel::sse2 : CascadeKernel::avx);
+  for (int kernel = 0; kernel <= int(runnableKernel()); kernel++) {
+    useCascadeKernel(CascadeKernel(kernel));
     std::vector<float> outLeft(static_cast<size_t>(frames)), outRight(static_cast<size_t>(frames));
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
@@ -88,8 +87,8 @@ void cascade() {
       if (!std::isfinite(outLeft[size_t(frame)]) || !std::isfinite(outRight[size_t(frame)]))
         fail("cascade output not finite", frame);
   }
-  if (processorRunsAvx() && std::memcmp(memory[0], memory[1], sizeof memory[0]) != 0)
-    fail("the kernels' memories differ", frames);
+  for (int kernel = 1; kernel <= int(runnableKernel()); kernel++)
+    if (std::memcmp(memory[0], memory[kernel], sizeof memory[0]) != 0) fail("the kernels' memories differ", frames);
 }
 
 class Probe : public AudioEffectX {

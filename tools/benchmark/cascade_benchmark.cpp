@@ -1,10 +1,12 @@
 // The benchmark on the product DLL as a host loads it, through its plug-in
-// record: R4-M.dll from the program's folder with the kernel chosen for this
-// processor, and a copy of it told to take the SSE2 kernel.
+// record: R4-M.dll from the program's folder, a copy of it for each kernel
+// this processor runs, each told to take its kernel.
 //   cascade_benchmark.exe [MHZ]   (without it, the clock is measured)
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "aeffect.h"
 #include "dsp/cascade_kernels.h"
@@ -33,12 +35,14 @@ class DllEffect : public bench::Contender {
   AEffect* effect;
 };
 
-// The entry of a DLL loaded with R4M_CASCADE_KERNEL set as given (null: unset);
-// the DLL reads it once, when it loads.
+// The entry of a DLL loaded with R4M_CASCADE_KERNEL set as given; the DLL
+// reads it once, when it loads, with getenv. That reads the C runtime's copy of
+// the environment, which the program and the DLL share and SetEnvironmentVariable
+// does not reach: _putenv does.
 MainEntry loadWithKernel(const char* path, const char* kernel) {
-  SetEnvironmentVariableA("R4M_CASCADE_KERNEL", kernel);
+  _putenv((std::string("R4M_CASCADE_KERNEL=") + kernel).c_str());
   HMODULE module = LoadLibraryA(path);
-  SetEnvironmentVariableA("R4M_CASCADE_KERNEL", nullptr);
+  _putenv("R4M_CASCADE_KERNEL=");  // unset
   // FARPROC has no arguments: go through void* to the real signature.
   return module ? reinterpret_cast<MainEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main"))) : nullptr;
 }
@@ -46,20 +50,23 @@ MainEntry loadWithKernel(const char* path, const char* kernel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A second module needs a second file: one name is loaded once per process.
-  const bool copied = CopyFileA("R4-M.dll", "R4-M sse2.dll", FALSE);
-  MainEntry chosen = loadWithKernel("R4-M.dll", nullptr);
-  MainEntry sse2 = copied ? loadWithKernel("R4-M sse2.dll", "sse2") : nullptr;
-  if (!chosen || !sse2 || argc > 2) {
-    std::fprintf(stderr, "usage: cascade_benchmark.exe [MHZ], beside R4-M.dll, in a folder it can write\n");
-    return 2;
-  }
+  // A module per kernel, each a copy of the DLL under a name of its own (one
+  // name is loaded once per process) told to take that kernel.
   std::vector<bench::Entry> entries;
-  if (processorRunsAvx())
-    entries.push_back({"DLL, AVX kernel", bench::Role::avx, [chosen] { return std::make_unique<DllEffect>(chosen); }});
-  entries.push_back({"DLL, SSE2 kernel", bench::Role::sse2, [sse2] { return std::make_unique<DllEffect>(sse2); }});
+  for (CascadeKernel kernel : {CascadeKernel::avx512, CascadeKernel::avx, CascadeKernel::sse2}) {
+    if (kernel > runnableKernel()) continue;
+    const std::string copy = std::string("R4-M ") + kernelName(kernel) + ".dll";
+    MainEntry main =
+        CopyFileA("R4-M.dll", copy.c_str(), FALSE) ? loadWithKernel(copy.c_str(), kernelName(kernel)) : nullptr;
+    if (!main || argc > 2) {
+      std::fprintf(stderr, "usage: cascade_benchmark.exe [MHZ], beside R4-M.dll, in a folder it can write\n");
+      return 2;
+    }
+    entries.push_back({"DLL, " + bench::titleOf(kernel) + " kernel", bench::Role::kernel,
+                       [main] { return std::make_unique<DllEffect>(main); }});
+  }
   entries.push_back({"plain loop", bench::Role::plain, [] { return std::make_unique<bench::PlainLoop>(); }});
   bench::run(sizeof(void*) == 8 ? "R4-M.dll (64-bit) under Wine" : "R4-M.dll (32-bit) under Wine", entries,
-             bench::Clock(argc == 2 ? argv[1] : nullptr), processorRunsAvx());
+             bench::Clock(argc == 2 ? argv[1] : nullptr), runnableKernel() >= CascadeKernel::avx);
   return 0;
 }

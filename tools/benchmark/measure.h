@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core_clock.h"
+#include "dsp/kernel_choice.h"
 #include "plain_loop_cascade.h"
 #include "program_selectors.h"
 
@@ -44,7 +45,12 @@ class Contender {
   virtual void processReplacing(float** inputs, float** outputs, int32_t frames) = 0;
 };
 
-enum class Role { avx, sse2, plain, peer };
+enum class Role { kernel, plain, peer };  // kernel: one of ours
+
+inline std::string titleOf(CascadeKernel kernel) {
+  const char* titles[] = {"SSE2", "AVX", "AVX-512"};
+  return titles[int(kernel)];
+}
 
 struct Entry {
   std::string name;
@@ -159,7 +165,7 @@ struct Figures {
   std::array<double, kSizes> noise{}, tail{}, dirty{};
 };
 
-inline bool ours(Role role) { return role == Role::avx || role == Role::sse2; }
+inline bool ours(Role role) { return role == Role::kernel; }
 
 inline void row(const std::string& name, const std::array<double, kSizes>& values, const char* format) {
   std::printf("  %-56s", name.c_str());

@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<bench::Entry> entries;
-  if (processorRunsAvx())
-    entries.push_back({"AVX kernel", bench::Role::avx, [] { return std::make_unique<NativeKernel>(CascadeKernel::avx); }});
-  entries.push_back({"SSE2 kernel", bench::Role::sse2, [] { return std::make_unique<NativeKernel>(CascadeKernel::sse2); }});
+  for (CascadeKernel kernel : {CascadeKernel::avx512, CascadeKernel::avx, CascadeKernel::sse2})
+    if (kernel <= runnableKernel())
+      entries.push_back({bench::titleOf(kernel) + " kernel", bench::Role::kernel,
+                         [kernel] { return std::make_unique<NativeKernel>(kernel); }});
   entries.push_back({"plain loop", bench::Role::plain, [] { return std::make_unique<bench::PlainLoop>(); }});
   // The peer, once it shows that it filters: its output departs from its input
   // with the bells timed, and is its input but for rounding with every bell at 0 dB.
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     std::printf("the peer could not run: %s\n\n", failure.what());
   }
-  bench::run("the same code built for Linux", entries, bench::Clock(argc == 2 ? argv[1] : nullptr), processorRunsAvx());
+  bench::run("the same code built for Linux", entries, bench::Clock(argc == 2 ? argv[1] : nullptr),
+             runnableKernel() >= CascadeKernel::avx);
   return 0;
 }

@@ -1,10 +1,33 @@
 // `info`: what a host sees of the plug-in.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "commands.h"
+#include "dsp/kernel_choice.h"
 #include "plugin.h"
 #include "plugin_rates.h"
+
+namespace {
+
+// The library chooses its cascade kernel as it loads, in this process, by this
+// same rule: what it chose, and why not the one asked for, if another.
+std::string kernelChoice() {
+  const CascadeKernel fastest = fastestKernel();
+  const char* asked = std::getenv("R4M_CASCADE_KERNEL");
+  const CascadeKernel chosen = kernelFor(fastest, asked);
+  std::string line = std::string("cascade kernel: ") + kernelName(chosen);
+  if (!asked || std::strcmp(asked, kernelName(chosen)) == 0) return line;
+  for (CascadeKernel kernel : {CascadeKernel::sse2, CascadeKernel::avx, CascadeKernel::avx512})
+    if (std::strcmp(asked, kernelName(kernel)) == 0)
+      return line + " (R4M_CASCADE_KERNEL=" + asked + " cannot run here: this processor runs " + kernelName(fastest) +
+             " at most)";
+  return line + " (R4M_CASCADE_KERNEL=" + asked + " names no kernel: sse2, avx or avx512)";
+}
+
+}  // namespace
 
 int runInfo(const std::string& path) {
   Plugin plugin;
@@ -22,6 +45,7 @@ int runInfo(const std::string& path) {
               int(record.numOutputs), int(record.numParams), int(record.numPrograms), int(record.initialDelay));
   std::printf("library: %s code, loaded into a %d-bit host process\n", plugin.machine().c_str(),
               int(sizeof(void*) * 8));
+  std::printf("%s\n", kernelChoice().c_str());
   std::printf("VST version %d, category %d\n", int(plugin.dispatch(effGetVstVersion)),
               int(plugin.dispatch(effGetPlugCategory)));
   const std::string rates = filteringRates(plugin);
