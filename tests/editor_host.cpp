@@ -194,3 +194,12 @@ void EditorHost::dragTo(int x, int y) {
   moveCursor(screen(x, y));
   SendMessageA(editorWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
 }
+
+const char kColourKey[] = "Software\\Morlin\\Sonic Creatures\\R4-M";
+
+void storeColour(DWORD value) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kColourKey, &key), ERROR_SUCCESS);
+  RegSetValueExA(key, "UI Color", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}

@@ -20,6 +20,11 @@ struct Picture {
 // Equal pixel for pixel; otherwise says how many differ and where the first is.
 ::testing::AssertionResult samePicture(const Picture& shown, const Picture& expected);
 
+// Where the editor keeps its colour for the Windows user.
+extern const char kColourKey[];
+// Stores "UI Color" as the colour dialog would.
+void storeColour(DWORD value);
+
 // Reads a 24-bit bitmap resource of the plug-in, recoloured as the editor does
 // with each hue in turn (none: as stored).
 Picture resourcePicture(HMODULE module, int id, std::vector<int> hues = {});

@@ -40,15 +40,6 @@ const Expected kAtDpi[] = {
 };
 const Expected* expected = nullptr;  // this run's row
 
-const char kKey[] = "Software\\Morlin\\Sonic Creatures\\R4-M";
-
-void storeColour(DWORD value) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
-  RegSetValueExA(key, "UI Color", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
 POINT centre(const Region& region) { return {(region.left + region.right) / 2, (region.top + region.bottom) / 2}; }
 
 SIZE clientSize(HWND window) {

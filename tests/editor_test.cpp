@@ -15,18 +15,9 @@
 
 namespace {
 
-const char kKey[] = "Software\\Morlin\\Sonic Creatures\\R4-M";
-
-void storeColour(DWORD value) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
-  RegSetValueExA(key, "UI Color", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
 bool readColour(DWORD& value) {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kColourKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   DWORD size = sizeof value, type = 0;
   LONG result = RegQueryValueExA(key, "UI Color", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
   RegCloseKey(key);
@@ -395,7 +386,7 @@ TEST(EditorColour, StoredColourAtFirstOpen) {
   PluginLibrary library;
   ASSERT_NE(library.main, nullptr);
   RecordingHost host;
-  RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+  RegDeleteTreeA(HKEY_CURRENT_USER, kColourKey);
   {
     EditorHost editor(library);
     ASSERT_TRUE(editor.open());
@@ -407,7 +398,7 @@ TEST(EditorColour, StoredColourAtFirstOpen) {
   }
   {
     HKEY key;  // the key without its value: the default colour, and nothing written
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kColourKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     RegDeleteValueA(key, "UI Color");
     RegCloseKey(key);
     EditorHost editor(library);
