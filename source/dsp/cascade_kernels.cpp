@@ -18,9 +18,9 @@ CascadeKernel cascadeKernel() { return inUse; }
 
 void useCascadeKernel(CascadeKernel kernel) { inUse = kernel < fastest ? kernel : fastest; }
 
-void processCascadeBlock(const CascadeBlocks& blocks, BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
-                         const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
-                         float** inputs, float** outputs, int32_t frames) {
+void processCascadeBlock(const CascadeBlocks& blocks, BandMemory (&filterMemory)[kBands],
+                         const int32_t (&gainRow)[kBands], const int32_t (&qSel)[kBands], const bool& monoInput,
+                         const int32_t& sampleRateInt, float** inputs, float** outputs, int32_t frames) {
   if (frames <= 0) return;
   DenormalGuard guard;
   blocks.kernel[int(inUse)](filterMemory, gainRow, qSel, monoInput, sampleRateInt, inputs, outputs, frames);

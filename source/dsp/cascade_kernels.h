@@ -53,6 +53,6 @@ void useCascadeKernel(CascadeKernel kernel);
 // One block of processReplacing: nothing for frames <= 0; otherwise the
 // plug-in's block of the kernel in use, in the audio path's floating-point
 // mode, with the caller's mode given back after.
-void processCascadeBlock(const CascadeBlocks& blocks, BandMemory (&filterMemory)[kBands], const int32_t (&gainRow)[kBands],
-                         const int32_t (&qSel)[kBands], const bool& monoInput, const int32_t& sampleRateInt,
-                         float** inputs, float** outputs, int32_t frames);
+void processCascadeBlock(const CascadeBlocks& blocks, BandMemory (&filterMemory)[kBands],
+                         const int32_t (&gainRow)[kBands], const int32_t (&qSel)[kBands], const bool& monoInput,
+                         const int32_t& sampleRateInt, float** inputs, float** outputs, int32_t frames);
