@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "../../../resources/resource_ids.h"
-#include "../../module_instance.h"
+#include "../../win32/module_instance.h"
 #include "../artwork.h"
 #include "../layout.h"
 

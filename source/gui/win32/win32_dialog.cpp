@@ -5,7 +5,7 @@
 #include <commctrl.h>
 
 #include "../../../resources/resource_ids.h"
-#include "../../module_instance.h"
+#include "../../win32/module_instance.h"
 #include "present.h"
 
 bool Win32Face::dialogShown() { return dlgWnd && IsWindowVisible(dlgWnd); }

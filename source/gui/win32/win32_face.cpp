@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "../../module_instance.h"
+#include "../../win32/module_instance.h"
 #include "dpi.h"
 #include "present.h"
 
