@@ -7,3 +7,9 @@ target_include_directories(packed_artwork_test PRIVATE ${CMAKE_SOURCE_DIR}/sourc
 target_compile_definitions(packed_artwork_test PRIVATE R4M_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
 target_link_libraries(packed_artwork_test PRIVATE gtest_main)
 add_test(NAME packed_artwork_test COMMAND packed_artwork_test)
+
+# The recording host: loads the real library as a sequencer does.
+add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp)
+target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/linux)
+target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
