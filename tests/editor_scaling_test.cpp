@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "display_dpi.h"
+#include "win32/display_dpi.h"
 #include "editor_host.h"
 #include "gui/layout.h"
 // commctrl.h needs windows.h (through editor_host.h) before it.

@@ -1,4 +1,4 @@
-// r4m-host.exe itself: each bad input gets a message naming it, a non-zero
+// r4m-host itself: each bad input gets a message naming it, a non-zero
 // exit and no output file, and the response command writes a row per hertz.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,15 @@
 #include "host_files.h"
 #include "host_process.h"
 #include "picture.h"
+#include "system.h"
 #include "wav.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+// The plug-ins' files as this system names them.
+const std::string kR4m = "R4-M"s + kLibraryExtension, kAllRates = "R4-M-AllRates"s + kLibraryExtension;
 
 std::string stereoPcm16(int rate) { return simpleWav(1, 2, rate, 16, std::string(400, '\x10')); }
 
@@ -27,47 +31,48 @@ TEST(HostCommand, BadInputsAreRefused) {
     std::vector<std::string> args;
     std::string message;
   } kCases[] = {
-      {"missing input", "", {"render", "R4-M.dll", folder + "absent.wav", out},
+      {"missing input", "", {"render", kR4m, folder + "absent.wav", out},
        "cannot read " + folder + "absent.wav (missing or unreadable)"},
-      {"not WAVE", "RIFF\x04\0\0\0AVI "s, {"render", "R4-M.dll", folder + "in.wav", out}, "is not a RIFF WAVE file"},
-      {"8-bit PCM", simpleWav(1, 1, 44100, 8, "\x80\x80"s), {"render", "R4-M.dll", folder + "in.wav", out},
+      {"not WAVE", "RIFF\x04\0\0\0AVI "s, {"render", kR4m, folder + "in.wav", out}, "is not a RIFF WAVE file"},
+      {"8-bit PCM", simpleWav(1, 1, 44100, 8, "\x80\x80"s), {"render", kR4m, folder + "in.wav", out},
        "unsupported encoding 8-bit PCM"},
       {"three channels", simpleWav(1, 3, 44100, 16, std::string(60, '\0')),
-       {"render", "R4-M.dll", folder + "in.wav", out}, "has 3 channels; only mono and stereo are supported"},
+       {"render", kR4m, folder + "in.wav", out}, "has 3 channels; only mono and stereo are supported"},
       {"truncated data", riffWave(chunk("fmt ", formatBody(1, 2, 44100, 16)) + "data" + little(4000, 4) + "abcd"),
-       {"render", "R4-M.dll", folder + "in.wav", out}, "data chunk is truncated"},
-      {"32000 Hz", stereoPcm16(32000), {"render", "R4-M-AllRates.dll", folder + "in.wav", out},
+       {"render", kR4m, folder + "in.wav", out}, "data chunk is truncated"},
+      {"32000 Hz", stereoPcm16(32000), {"render", kAllRates, folder + "in.wav", out},
        "a sample rate of 32000 Hz is not supported; the R4-M plug-ins filter at 44100, 48000, 88200, 96000, 176400 "
        "and 192000 Hz only"},
       // R4-M would show its warning and give the input back.
-      {"48000 Hz with R4-M", stereoPcm16(48000), {"render", "R4-M.dll", folder + "in.wav", out},
-       "R4-M.dll: Morlin R4-M has no filter at 48000 Hz and passes the audio through unchanged there; it filters at "
-       "44100 and 96000 Hz. R4-M-AllRates.dll filters at every one of 44100, 48000, 88200, 96000, 176400 and "
-       "192000 Hz"},
-      {"unknown parameter", "", {"render", "R4-M.dll", good, out, "--param", "21=0.5"},
+      {"48000 Hz with R4-M", stereoPcm16(48000), {"render", kR4m, folder + "in.wav", out},
+       kR4m + ": Morlin R4-M has no filter at 48000 Hz and passes the audio through unchanged there; it filters at "
+              "44100 and 96000 Hz. " + kAllRates + " filters at every one of 44100, 48000, 88200, 96000, 176400 and "
+              "192000 Hz"},
+      {"unknown parameter", "", {"render", kR4m, good, out, "--param", "21=0.5"},
        "--param 21: the plug-in has no such parameter (it has 0 to 20)"},
-      {"value above 1", "", {"render", "R4-M.dll", good, out, "--param", "3=1.5"},
+      {"value above 1", "", {"render", kR4m, good, out, "--param", "3=1.5"},
        "--param 3=1.5: the value is outside 0 to 1"},
-      {"negative value", "", {"render", "R4-M.dll", good, out, "--param", "3=-0.01"}, "the value is outside 0 to 1"},
-      {"not INDEX=VALUE", "", {"render", "R4-M.dll", good, out, "--param", "3"}, "--param wants INDEX=VALUE"},
-      {"program 8", "", {"render", "R4-M.dll", good, out, "--program", "8"},
+      {"negative value", "", {"render", kR4m, good, out, "--param", "3=-0.01"}, "the value is outside 0 to 1"},
+      {"not INDEX=VALUE", "", {"render", kR4m, good, out, "--param", "3"}, "--param wants INDEX=VALUE"},
+      {"program 8", "", {"render", kR4m, good, out, "--program", "8"},
        "--program 8: the program is outside 0 to 7"},
-      {"program -1", "", {"render", "R4-M.dll", good, out, "--program", "-1"}, "the program is outside 0 to 7"},
-      {"block 0", "", {"render", "R4-M.dll", good, out, "--block", "0"}, "the block size is outside 1 to 65536"},
-      {"option without value", "", {"render", "R4-M.dll", good, out, "--block"}, "--block needs a value"},
-      {"unknown option", "", {"render", "R4-M.dll", good, out, "--gain", "2"}, "unknown option --gain"},
-      {"missing plug-in", "", {"render", folder + "absent.dll", good, out}, "cannot load " + folder + "absent.dll"},
-      {"response at 22050 Hz", "", {"response", "R4-M-AllRates.dll", "--rate", "22050", out},
+      {"program -1", "", {"render", kR4m, good, out, "--program", "-1"}, "the program is outside 0 to 7"},
+      {"block 0", "", {"render", kR4m, good, out, "--block", "0"}, "the block size is outside 1 to 65536"},
+      {"option without value", "", {"render", kR4m, good, out, "--block"}, "--block needs a value"},
+      {"unknown option", "", {"render", kR4m, good, out, "--gain", "2"}, "unknown option --gain"},
+      {"missing plug-in", "", {"render", folder + "absent" + kLibraryExtension, good, out},
+       "cannot load " + folder + "absent" + kLibraryExtension},
+      {"response at 22050 Hz", "", {"response", kAllRates, "--rate", "22050", out},
        "--rate: a sample rate of 22050 Hz is not supported"},
-      {"response of R4-M at 192000 Hz", "", {"response", "R4-M.dll", "--rate", "192000", out},
+      {"response of R4-M at 192000 Hz", "", {"response", kR4m, "--rate", "192000", out},
        "Morlin R4-M has no filter at 192000 Hz and passes the audio through unchanged there"},
-      {"response program 9", "", {"response", "R4-M.dll", "--program", "9", out}, "the program is outside 0 to 7"},
-      {"editor at 120 dpi", "", {"editor", "R4-M.dll", out, "--dpi", "120"}, "--dpi takes 96, 144 or 192"},
+      {"response program 9", "", {"response", kR4m, "--program", "9", out}, "the program is outside 0 to 7"},
+      {"editor at 120 dpi", "", {"editor", kR4m, out, "--dpi", "120"}, "--dpi takes 96, 144 or 192"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     if (!c.file.empty()) writeBytes(folder + "in.wav", c.file);
-    DeleteFileA(out.c_str());
+    deleteFile(out);
     HostRun run = runHost(c.args, 20000);
     ASSERT_TRUE(run.finished) << "still running after 20 s";
     EXPECT_NE(run.exitCode, 0u);
@@ -81,16 +86,16 @@ TEST(HostCommand, BadInputsAreRefused) {
 TEST(HostCommand, AnUnwritableOutputLeavesNothing) {
   std::string folder = scratchFolder("unwritable");
   writeBytes(folder + "in.wav", stereoPcm16(96000));
-  std::string out = folder + "no such folder\\out.wav";
-  HostRun run = runHost({"render", "R4-M.dll", folder + "in.wav", out});
+  std::string out = folder + "no such folder/out.wav";
+  HostRun run = runHost({"render", kR4m, folder + "in.wav", out});
   EXPECT_EQ(run.exitCode, 1u);
   EXPECT_NE(run.output.find("r4m-host: cannot write " + out), std::string::npos) << run.output;
 }
 
 // The suite of each word size runs that word size: the host beside this test
-// program loads the DLL beside it, and reads the machine from its header in memory.
+// program loads the library beside it, and reads the machine from its header in memory.
 TEST(HostCommand, InfoShowsTheMachineThatRuns) {
-  HostRun run = runHost({"info", "R4-M.dll"});
+  HostRun run = runHost({"info", kR4m});
   ASSERT_EQ(run.exitCode, 0u) << run.output;
   const std::string expected = sizeof(void*) == 4 ? "library: i386 code, loaded into a 32-bit host process"
                                                   : "library: x86-64 code, loaded into a 64-bit host process";
@@ -113,11 +118,11 @@ TEST(HostCommand, InfoNamesTheCascadeKernel) {
                            " at most)"},
       {"avx1024", fastest + " (R4M_CASCADE_KERNEL=avx1024 names no kernel: sse2, avx or avx512)"},
   };
-  char before[32] = "";
-  const bool wasSet = GetEnvironmentVariableA("R4M_CASCADE_KERNEL", before, sizeof before) > 0;
+  std::string before;
+  const bool wasSet = hostEnvironment("R4M_CASCADE_KERNEL", before);
   for (const auto& c : kCases) {
-    SetEnvironmentVariableA("R4M_CASCADE_KERNEL", c.asked);  // the host inherits it
-    HostRun run = runHost({"info", "R4-M.dll"});
+    setHostEnvironment("R4M_CASCADE_KERNEL", c.asked);
+    HostRun run = runHost({"info", kR4m});
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     const size_t start = run.output.find("cascade kernel: ");
     ASSERT_NE(start, std::string::npos) << run.output;
@@ -125,19 +130,19 @@ TEST(HostCommand, InfoNamesTheCascadeKernel) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     EXPECT_EQ(line, "cascade kernel: " + c.line) << (c.asked ? c.asked : "(none asked)");
   }
-  SetEnvironmentVariableA("R4M_CASCADE_KERNEL", wasSet ? before : nullptr);
+  setHostEnvironment("R4M_CASCADE_KERNEL", wasSet ? before.c_str() : nullptr);
 }
 
 // Each plug-in at a rate of its own: a flat row for every hertz up to Nyquist.
 TEST(HostCommand, ResponseWritesARowPerHertz) {
   const struct {
-    const char* plugin;
+    std::string plugin;
     int rate;
-  } kCases[] = {{"R4-M.dll", 96000}, {"R4-M-AllRates.dll", 88200}};
+  } kCases[] = {{kR4m, 96000}, {kAllRates, 88200}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.plugin);
     std::string out = scratchFolder("response") + "flat.csv";
-    DeleteFileA(out.c_str());
+    deleteFile(out);
     HostRun run = runHost({"response", c.plugin, "--rate", std::to_string(c.rate), out});
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     std::istringstream csv(readBytes(out));
@@ -156,15 +161,9 @@ TEST(HostCommand, ResponseWritesARowPerHertz) {
 }
 
 // The editor at each DPI a user can ask for: a window of that size, and the
-// prefix's own setting back in place afterwards.
+// display's own setting back in place afterwards.
 TEST(HostCommand, EditorAtEachDpi) {
-  auto storedDpi = [] {
-    DWORD value = 0, size = sizeof value;
-    bool present = RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", RRF_RT_REG_DWORD, nullptr,
-                                &value, &size) == ERROR_SUCCESS;
-    return present ? long(value) : -1L;
-  };
-  const long before = storedDpi();
+  const std::string before = storedDisplayDpi();
   const std::string out = scratchFolder("editor_dpi") + "editor.bmp";
   const struct {
     const char* dpi;
@@ -172,8 +171,8 @@ TEST(HostCommand, EditorAtEachDpi) {
   } kCases[] = {{"96", 600, 155}, {"144", 900, 233}, {"192", 1200, 310}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.dpi);
-    DeleteFileA(out.c_str());
-    HostRun run = runHost({"editor", "R4-M.dll", out, "2", "--dpi", c.dpi});
+    deleteFile(out);
+    HostRun run = runHost({"editor", kR4m, out, "2", "--dpi", c.dpi});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_NE(run.output.find("at "s + c.dpi + " dpi (" + std::to_string(c.width) + " by " +
@@ -187,7 +186,7 @@ TEST(HostCommand, EditorAtEachDpi) {
     std::memcpy(&height, bmp.data() + 22, 4);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
-    EXPECT_EQ(storedDpi(), before) << "the prefix's DPI setting was not put back";
+    EXPECT_EQ(storedDisplayDpi(), before) << "the display's DPI setting was not put back";
   }
 }
 

@@ -3,20 +3,29 @@
 // exactly one place.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+// A folder of its own under host_scratch in the current folder, with a
+// separator at the end (a slash: both systems take it).
 inline std::string scratchFolder(const std::string& name) {
-  CreateDirectoryA("host_scratch", nullptr);
-  std::string folder = "host_scratch\\" + name;
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder + "\\";
+  std::string folder = "host_scratch/" + name;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder + "/";
 }
 
-inline bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+inline bool fileExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+inline void deleteFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
   FILE* out = std::fopen(path.c_str(), "wb");

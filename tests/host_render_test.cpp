@@ -1,4 +1,4 @@
-// A render through the DLL by r4m-host.exe equals, sample for sample, the
+// A render through the library by r4m-host equals, sample for sample, the
 // effect driven directly with the same calls and the same blocks.
 #include <gtest/gtest.h>
 
@@ -9,19 +9,24 @@
 
 #include "arguments.h"
 #include "dsp/stdvst.h"
+#include "effect_module.h"
 #include "host_files.h"
 #include "host_process.h"
-#include "win32/module_instance.h"
 #include "output_file.h"
-#include "signal.h"
+#include "system.h"
 #include "test_host.h"
+#include "test_signal.h"
 #include "wav.h"
 
 namespace {
 
+using namespace std::string_literals;
+
+const std::string kR4m = "R4-M"s + kLibraryExtension, kAllRates = "R4-M-AllRates"s + kLibraryExtension;
+
 // The effect object itself, fed what the file holds: a mono channel on both inputs.
 std::vector<float> renderDirectly(const Wav& input, const PlayerSettings& settings, const Edition& edition) {
-  moduleInstance = GetModuleHandleA(nullptr);
+  setEffectModule();
   RecordingHost host;
   auto effect = std::make_unique<stdvst>(RecordingHost::callback(), edition);
   effect->dispatcher(effSetSampleRate, 0, 0, nullptr, float(input.rate));
@@ -53,18 +58,18 @@ std::vector<float> renderDirectly(const Wav& input, const PlayerSettings& settin
 
 TEST(HostRender, EqualsTheEffectDrivenDirectly) {
   const struct {
-    const char* plugin;
+    std::string plugin;
     const Edition& edition;
     int rate, channels;
     WavEncoding encoding;
     PlayerSettings settings;
   } kCases[] = {
-      {"R4-M.dll", r4mEdition, 44100, 2, WavEncoding::float32, {3, {}, 512}},
-      {"R4-M.dll", r4mEdition, 96000, 1, WavEncoding::pcm16, {7, {{2, 0.9f}, {9, 0.0f}}, 100}},
-      {"R4-M.dll", r4mEdition, 44100, 1, WavEncoding::pcm24, {-1, {{6, 1.0f}, {13, 0.2f}, {0, 0.0f}}, 1}},
-      {"R4-M.dll", r4mEdition, 96000, 2, WavEncoding::pcm32, {1, {{4, 0.25f}}, 4096}},
-      {"R4-M-AllRates.dll", allRatesEdition, 48000, 2, WavEncoding::pcm24, {7, {}, 333}},
-      {"R4-M-AllRates.dll", allRatesEdition, 192000, 1, WavEncoding::float32, {2, {{12, 0.0f}}, 64}},
+      {kR4m, r4mEdition, 44100, 2, WavEncoding::float32, {3, {}, 512}},
+      {kR4m, r4mEdition, 96000, 1, WavEncoding::pcm16, {7, {{2, 0.9f}, {9, 0.0f}}, 100}},
+      {kR4m, r4mEdition, 44100, 1, WavEncoding::pcm24, {-1, {{6, 1.0f}, {13, 0.2f}, {0, 0.0f}}, 1}},
+      {kR4m, r4mEdition, 96000, 2, WavEncoding::pcm32, {1, {{4, 0.25f}}, 4096}},
+      {kAllRates, allRatesEdition, 48000, 2, WavEncoding::pcm24, {7, {}, 333}},
+      {kAllRates, allRatesEdition, 192000, 1, WavEncoding::float32, {2, {{12, 0.0f}}, 64}},
   };
   std::string folder = scratchFolder("render");
   for (const auto& c : kCases) {
@@ -82,7 +87,7 @@ TEST(HostRender, EqualsTheEffectDrivenDirectly) {
       std::snprintf(text, sizeof text, "%d=%.9g", p.index, double(p.value));
       args.insert(args.end(), {"--param", text});
     }
-    DeleteFileA(out.c_str());
+    deleteFile(out);
     HostRun run = runHost(args);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     Wav rendered;

@@ -1,4 +1,4 @@
-// The measured response through the DLL: flat for the neutral program, and at
+// The measured response through the library: flat for the neutral program, and at
 // a band's centre the gain its table row is designed for.
 #include <gtest/gtest.h>
 
@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "measure.h"
+#include "system.h"
 
 namespace {
 
+const std::string kR4m = std::string("R4-M") + kLibraryExtension;
 constexpr int kCentres[7] = {125, 500, 2000, 4900, 8500, 12100, 17000};
 
 // The row gain ladder of the cut rows, in dB.
@@ -21,7 +23,7 @@ TEST(HostResponse, NeutralProgramIsFlat) {
   for (int rate : {44100, 96000}) {
     std::vector<double> gainDb;
     std::string error;
-    ASSERT_TRUE(measureResponse("R4-M.dll", rate, PlayerSettings{0, {}, 512}, gainDb, error)) << error;
+    ASSERT_TRUE(measureResponse(kR4m, rate, PlayerSettings{0, {}, 512}, gainDb, error)) << error;
     ASSERT_EQ(gainDb.size(), size_t(rate / 2 + 1));
     double worst = 0.0;
     for (double gain : gainDb) worst = std::max(worst, std::fabs(gain));
@@ -46,7 +48,7 @@ TEST(HostResponse, BandCentreMeetsItsDesignGain) {
     PlayerSettings settings{0, {{c.band - 1, gainValue}, {6 + c.band, kWidthValue[c.width]}}, 512};
     std::vector<double> gainDb;
     std::string error;
-    ASSERT_TRUE(measureResponse("R4-M.dll", c.rate, settings, gainDb, error)) << error;
+    ASSERT_TRUE(measureResponse(kR4m, c.rate, settings, gainDb, error)) << error;
     double design = c.row == 99 ? c.designDb : cutRowDb(c.row);
     EXPECT_NEAR(gainDb[size_t(kCentres[c.band - 1])], design, 0.001);
   }

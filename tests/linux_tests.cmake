@@ -13,3 +13,20 @@ add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp)
 target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_CURRENT_SOURCE_DIR}/linux)
 target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
+
+# Our command-line host, natively: its WAV files, its commands and their
+# faults, its renders against the effect driven directly, its measured
+# responses, and the display DPI it sets for the editor.
+add_executable(host_wav_test host_wav_test.cpp)
+add_executable(host_command_test host_command_test.cpp linux/host_process.cpp)
+add_executable(host_render_test host_render_test.cpp linux/host_process.cpp)
+add_executable(host_response_test host_response_test.cpp)
+add_executable(host_xft_dpi_test host_xft_dpi_test.cpp)
+foreach(name host_wav_test host_command_test host_render_test host_response_test host_xft_dpi_test)
+  target_link_libraries(${name} PRIVATE r4m_hostlib r4m_core r4m_testhost gtest_main)
+  add_dependencies(${name} r4m_host r4m_plugin r4m_all_rates)
+  add_test(NAME ${name} COMMAND ${name})
+endforeach()
+# The editor command sets the display's Xft.dpi for its run: no other test that
+# reads or sets it may run meanwhile.
+set_tests_properties(host_command_test PROPERTIES RESOURCE_LOCK xft_dpi)

@@ -16,15 +16,12 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPt
 }  // namespace
 
 bool Plugin::load(const std::string& path, std::string& error) {
-  module = LoadLibraryA(path.c_str());
-  if (!module) {
-    error = "cannot load " + path;
-    return false;
-  }
+  library = openLibrary(path, error);
+  if (!library) return false;
   using MainEntry = AEffect*(VSTCALLBACK*)(audioMasterCallback);
-  auto entry = reinterpret_cast<MainEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main")));
+  auto entry = reinterpret_cast<MainEntry>(libraryEntry(library));
   if (!entry) {
-    error = path + " has no entry named main";
+    error = path + " has no entry named " + kEntryName;
     return false;
   }
   effect = entry(hostCallback);
@@ -38,18 +35,7 @@ bool Plugin::load(const std::string& path, std::string& error) {
 
 Plugin::~Plugin() {
   if (effect) dispatch(effClose);
-  if (module) FreeLibrary(module);
-}
-
-std::string Plugin::machine() const {
-  const auto* base = reinterpret_cast<const BYTE*>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* pe = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  switch (pe->FileHeader.Machine) {
-    case IMAGE_FILE_MACHINE_I386: return "i386";
-    case IMAGE_FILE_MACHINE_AMD64: return "x86-64";
-    default: return "unknown";
-  }
+  if (library) closeLibrary(library);
 }
 
 std::string Plugin::text(VstInt32 opcode, VstInt32 index, VstIntPtr value) {

@@ -1,15 +1,14 @@
 // The plug-in as our command-line host holds it: the library and one instance.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "aeffect.h"
+#include "system.h"
 
 class Plugin {
  public:
-  // Loads the library and calls its main; `error` says what failed.
+  // Loads the library and calls its entry; `error` says what failed.
   bool load(const std::string& path, std::string& error);
   ~Plugin();
 
@@ -18,11 +17,10 @@ class Plugin {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
   }
   std::string text(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0);
-  // The machine the loaded library was built for, from its PE header in memory
-  // ("i386" or "x86-64"), as proof of what really runs.
-  std::string machine() const;
+  // The machine the loaded library was built for ("i386" or "x86-64").
+  std::string machine() const { return libraryMachine(library); }
   AEffect* effect = nullptr;
 
  private:
-  HMODULE module = nullptr;
+  Library library = nullptr;
 };

@@ -41,7 +41,7 @@ bool filtersAt(Plugin& plugin, const std::string& path, int rate, std::string& e
   if (!entry || std::count(entry->rates.begin(), entry->rates.end(), rate) > 0) return true;
   error = path + ": " + plugin.text(effGetEffectName) + " has no filter at " + std::to_string(rate) +
           " Hz and passes the audio through unchanged there; it filters at " + listed(entry->rates) +
-          ". R4-M-AllRates.dll filters at every one of " + listed(kCommonRates);
+          ". R4-M-AllRates" + kLibraryExtension + " filters at every one of " + listed(kCommonRates);
   return false;
 }
 

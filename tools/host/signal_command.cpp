@@ -4,7 +4,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "output_file.h"
-#include "signal.h"
+#include "test_signal.h"
 
 int runSignal(const std::vector<std::string>& args) {
   CommandLine line;

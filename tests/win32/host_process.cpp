@@ -1,3 +1,4 @@
+// The host's process on Windows (r4m-host.exe under Wine in the suite).
 #include "host_process.h"
 
 #include <windows.h>
@@ -43,4 +44,22 @@ HostRun runHost(const std::vector<std::string>& args, unsigned long timeoutMs) {
   CloseHandle(output);
   run.output = readBytes(outputPath);
   return run;
+}
+
+bool hostEnvironment(const char* name, std::string& value) {
+  char buffer[1024];
+  DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return false;
+  value.assign(buffer, length);
+  return true;
+}
+
+// The process's own block, which a child made by CreateProcess inherits.
+void setHostEnvironment(const char* name, const char* value) { SetEnvironmentVariableA(name, value); }
+
+std::string storedDisplayDpi() {
+  DWORD value = 0, size = sizeof value;
+  bool present = RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", RRF_RT_REG_DWORD, nullptr,
+                              &value, &size) == ERROR_SUCCESS;
+  return present ? "LogPixels=" + std::to_string(value) : "none";
 }
