@@ -27,6 +27,19 @@ foreach(name host_wav_test host_command_test host_render_test host_response_test
   add_dependencies(${name} r4m_host r4m_plugin r4m_all_rates)
   add_test(NAME ${name} COMMAND ${name})
 endforeach()
+
+# Every r4m-host example of the README, run by the native host on the .so.
+add_test(NAME readme_examples COMMAND ${CMAKE_SOURCE_DIR}/tools/check-readme ${CMAKE_SOURCE_DIR}/README.md
+  ${CMAKE_BINARY_DIR}/bin)
 # The editor command sets the display's Xft.dpi for its run: no other test that
 # reads or sets it may run meanwhile.
-set_tests_properties(host_command_test PROPERTIES RESOURCE_LOCK xft_dpi)
+set_tests_properties(host_command_test readme_examples PROPERTIES RESOURCE_LOCK xft_dpi)
+
+# The Linux libraries against the 64-bit DLLs, each in our host of its system:
+# renders, responses, the editor; where tools/build has made the Windows build too.
+if(R4M_X86_64_BUILD)
+  add_test(NAME compare_systems COMMAND ${CMAKE_SOURCE_DIR}/tools/compare-systems ${CMAKE_BINARY_DIR}/bin
+    ${R4M_X86_64_BUILD}/bin ${R4M_WINEPREFIX})
+  set_tests_properties(compare_systems PROPERTIES RESOURCE_LOCK xft_dpi
+    PASS_REGULAR_EXPRESSION "the Linux libraries and the 64-bit DLLs agree")
+endif()
