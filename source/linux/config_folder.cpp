@@ -13,7 +13,7 @@ constexpr size_t kLargestEntry = size_t(1) << 20;  // bytes of a password databa
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
-  if (home && *home) return home;
+  if (home && home[0] == '/') return home;  // a relative one would put settings wherever the host runs
   std::vector<char> buffer;
   for (size_t size = 1024; size <= kLargestEntry; size *= 2) {  // a directory service's entry may be long
     buffer.resize(size);

@@ -4,6 +4,6 @@
 #include <string>
 
 // $XDG_CONFIG_HOME when it is an absolute path, else .config in the user's
-// home ($HOME, or the password database's entry when it is unset or empty);
-// empty when no home is known.
+// home ($HOME when it is an absolute path, else the password database's
+// entry); empty when no home is known.
 std::string userConfigFolder();

@@ -50,6 +50,7 @@ TEST(ConfigFolder, FollowsTheXdgRules) {
       {"", "/home/user", "/home/user/.config"},
       {nullptr, "/home/user", "/home/user/.config"},
       {nullptr, "", passwordHome() + "/.config"},
+      {nullptr, "home/user", passwordHome() + "/.config"},
       {nullptr, nullptr, passwordHome() + "/.config"},
   };
   for (const Case& c : cases) {
