@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "../gui/message_line.h"
@@ -61,7 +62,8 @@ void RateWarning::show(const char* text) {
   }
   const char* display = userDisplay();
   if (!display || !*display) return;  // no display to show it on: standard error is the warning
-  Box* box = new Box(display, text);
+  Box* box = new (std::nothrow) Box(display, text);
+  if (!box) return;  // no memory to spare: the line on standard error has warned
   pthread_attr_t detached;
   pthread_attr_init(&detached);
   pthread_attr_setdetachstate(&detached, PTHREAD_CREATE_DETACHED);  // nobody joins it: it ends when the box closes
