@@ -50,6 +50,9 @@ class X11Probe {
   void movePointer(int screenX, int screenY);
   void pressButton();
   void releaseButton();
+  // What a window manager does for a new window: gives it the keyboard. (Without
+  // one the keyboard may stay with whoever took it last, Wine's desktop say.)
+  void focus(xcb_window_t window);
   void typeKey(uint32_t keysym);
   // What a window manager sends for the close box (WM_DELETE_WINDOW).
   void askToClose(xcb_window_t window);
