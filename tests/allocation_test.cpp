@@ -8,7 +8,7 @@
 #include <new>
 
 #include "../base/aeffect.h"
-#include "module_instance.h"
+#include "win32/module_instance.h"
 
 extern "C" AEffect* VSTCALLBACK pluginMain(audioMasterCallback hostCallback);
 

@@ -8,7 +8,7 @@
 
 #include "dsp/stdvst.h"
 #include "gui/gui.h"
-#include "module_instance.h"
+#include "win32/module_instance.h"
 #include "plugin_under_test.h"
 #include "shared_word.h"
 #include "test_host.h"

@@ -11,7 +11,7 @@
 #include "dsp/stdvst.h"
 #include "host_files.h"
 #include "host_process.h"
-#include "module_instance.h"
+#include "win32/module_instance.h"
 #include "output_file.h"
 #include "signal.h"
 #include "test_host.h"

@@ -17,5 +17,5 @@ struct PluginUnderTest {
 
 extern const PluginUnderTest kR4m, kR4mAllRates;
 
-// From R4M_PLUGIN ("R4-M.dll" or "R4-M-AllRates.dll"); R4-M when unset.
+// From R4M_PLUGIN (the file: "R4-M-AllRates.dll" or ".so" names All Rates); R4-M otherwise.
 const PluginUnderTest& pluginUnderTest();

@@ -51,13 +51,12 @@ void RecordingHost::clearCalls() {
 PluginLibrary::PluginLibrary() : PluginLibrary(pluginUnderTest().file) {}
 
 PluginLibrary::PluginLibrary(const char* file) {
-  module = LoadLibraryA(file);
-  // FARPROC has no arguments: go through void* to the real signature.
-  if (module) main = reinterpret_cast<MainEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main")));
+  module = openLibrary(file);
+  if (module) main = reinterpret_cast<MainEntry>(entryOf(module));
 }
 
 PluginLibrary::~PluginLibrary() {
-  if (module) FreeLibrary(module);
+  if (module) closeLibrary(module);
 }
 
 VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {

@@ -2,14 +2,13 @@
 // the plug-in's callback with configurable values and records every call.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "aeffect.h"
+#include "plugin_file.h"
 
 struct HostCall {
   VstInt32 opcode;
@@ -53,7 +52,7 @@ class PluginLibrary {
   ~PluginLibrary();
   using MainEntry = AEffect*(VSTCALLBACK*)(audioMasterCallback);
   MainEntry main = nullptr;
-  HMODULE module = nullptr;
+  LibraryHandle module = nullptr;
 };
 
 // Shorthands for driving a record.

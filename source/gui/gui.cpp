@@ -1,22 +1,36 @@
 // The editor's life: construction, open and close, the change marks and the
 // timer tick that redraws what was marked.
-#include <initializer_list>
 #include <new>
 
 #include "gui.h"
 
 #include "../../base/audio_effect_x.h"
-#include "../module_instance.h"
 #include "../shared_word.h"
-#include "dpi.h"
+#include "colour_store.h"
 
-Gui::Gui(AudioEffectX* effect) : AEffEditor(effect), pval(new (std::nothrow) PVAL{}) {
-  registerClasses();
+namespace {
+
+// Brackets a call from the host's thread, so that a face with a thread of its
+// own calls no handler meanwhile.
+class HostCall {
+ public:
+  explicit HostCall(GuiFace* face) : face(face) { face->beginHostCall(); }
+  ~HostCall() { face->endHostCall(); }
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
+
+ private:
+  GuiFace* face;
+};
+
+}  // namespace
+
+// Without a face or the shared record the effect gives up (its ready() is false).
+Gui::Gui(AudioEffectX* effect) : AEffEditor(effect), face(makeGuiFace(*this)) {
+  pval = face ? new (std::nothrow) PVAL{} : nullptr;
   firstOpen = true;
-  if (pval) initPVAL(*pval);  // without it the effect gives up (its ready() is false)
+  if (pval) initPVAL(*pval);
   setScale(kHalves1x);
-  handCursor = LoadCursor(nullptr, IDC_HAND);
-  arrowCursor = LoadCursor(nullptr, IDC_ARROW);
 }
 
 // Every region and size of the editor at a scale; at 1x they are the 1x layout itself.
@@ -28,40 +42,28 @@ void Gui::setScale(int halves) {
       qRgn[band - 1][button - 1] = scaledRegion(qButtonRegion(band, button), halves);
     knob[band - 1].region = scaledRegion(knobRegion(band), halves);
   }
-  if (frameRgn) DeleteObject(frameRgn);
-  frameRgn = CreateRectRgn(0, 0, geometry.width, geometry.height);
-  HRGN inner = CreateRectRgn(geometry.innerLeft, geometry.innerTop, geometry.innerRight, geometry.innerBottom);
-  CombineRgn(frameRgn, frameRgn, inner, RGN_DIFF);
-  DeleteObject(inner);
 }
 
-// The effect has already freed pval: nothing here may touch it.
-Gui::~Gui() {
-  if (skinDC) releaseBitmaps();  // the host closed the instance with the editor open
-  if (mainWnd) KillTimer(mainWnd, timerId);  // before the window goes: WM_NCDESTROY forgets its handle
-  for (HWND* window : {&mainWnd, &veWnd, &dlgWnd})
-    if (*window && IsWindow(*window)) DestroyWindow(*window);
-  UnregisterClassA(mainClass, moduleInstance);
-  UnregisterClassA(veClass, moduleInstance);
-  DeleteObject(frameRgn);
-}
+// The effect has already freed pval: nothing here may touch it. The face goes
+// first, with its windows: none of them can call in any more.
+Gui::~Gui() { delete face; }
 
 // Open, the size shown; closed, the size at the DPI known now: the calling
 // thread's (the system's for a DPI-aware thread, 96 for any other).
 VstInt32 Gui::getRect(ERect** out) {
-  Geometry size = isOpen() ? geometry : geometryFor(halvesForDpi(dpiOfThread()));
-  rect = ERect{0, 0, int16_t(size.height), int16_t(size.width)};
+  Geometry shown = isOpen() ? geometry : geometryFor(halvesForDpi(face->dpiNow()));
+  rect = ERect{0, 0, int16_t(shown.height), int16_t(shown.width)};
   *out = &rect;
   return 0;
 }
 
 VstInt32 Gui::open(void* parentWindow) {
-  if (isOpen()) close();  // a host that opens twice gets one window, not two
+  HostCall call(face);
+  if (isOpen()) closeNow();  // a host that opens twice gets one window, not two
   systemWindow = parentWindow;
   if (!parentWindow) return 0;  // the editor is a child window: without a parent there is none
-  setScale(halvesForDpi(dpiOfWindow(static_cast<HWND>(parentWindow))));
-  createWindow();
-  if (!mainWnd) return 0;  // nothing made: no DC, no bitmaps, still closed
+  setScale(halvesForDpi(face->dpiOf(parentWindow)));
+  if (!face->openWindow(parentWindow, geometry.width, geometry.height)) return 0;  // still closed
   storeShared(pval->editorOpen, int32_t(1));
   loadBitmaps();
   if (firstOpen) {
@@ -72,7 +74,7 @@ VstInt32 Gui::open(void* parentWindow) {
     for (int band = 0; band < kBands; band++)
       storeShared(pval->qSel[band], qSelFor(effect->getParameter(kFirstQParam + band)));
     pval->uiColor = 100;
-    readStoredColour();
+    readStoredColour(pval->uiColor);
     firstOpen = false;
   } else {
     // Gains may have changed while the editor was closed (programs, automation):
@@ -83,16 +85,21 @@ VstInt32 Gui::open(void* parentWindow) {
     }
   }
   changeHue();
-  attachSkin();
+  paint();  // the picture is ready before the window's first repaint asks for it
   askHostForSize();  // the host asked for the size at another DPI than its window has
   return 1;
 }
 
 void Gui::close() {
+  HostCall call(face);
+  closeNow();
+}
+
+void Gui::closeNow() {
   storeShared(pval->editorOpen, int32_t(0));
-  if (mainWnd && GetCapture() == mainWnd) ReleaseCapture();  // the host's window may stay: give it the mouse back
+  face->closeWindow();  // the host's window may stay: it gets the mouse back
   endDrag();
-  if (skinDC) releaseBitmaps();  // from now on the child window ignores the mouse
+  releaseBitmaps();  // from now on the window ignores the mouse
 }
 
 void Gui::updateControl(float value, int32_t index) {
@@ -121,6 +128,6 @@ void Gui::onTimer() {
     storeShared(qChanged[band], false);
     int32_t selector = loadShared(pval->qSel[band]);
     if (selector >= 0 && selector < kQButtons)
-      drawPush(qRgn[band][0], windowDC, qButtonRow, geometry.qRowWidth, geometry.qButtonHeight * selector);
+      drawPush(qRgn[band][0], qButtonRow, geometry.qRowWidth, geometry.qButtonHeight * selector);
   }
 }

@@ -1,134 +1,67 @@
-// Loading the bitmaps and drawing the panel, the knobs and the Q buttons. Each
-// knob is composed off-screen and reaches the window in one transfer.
+// Loading the bitmaps and composing the picture: the panel, the knobs and the
+// Q buttons. Each change is composed into the picture and reaches the screen
+// in one transfer of its area.
 #include <initializer_list>
 
 #include "../../resources/resource_ids.h"
-#include "../module_instance.h"
 #include "../shared_word.h"
+#include "artwork.h"
+#include "compose.h"
 #include "gui.h"
 
-namespace {
-
-// The resource id of a 1x bitmap's counterpart at a scale.
-int bitmapAt(int id, int halves) {
-  constexpr int kOffsets[] = {0, IDB_OFFSET_150, IDB_OFFSET_200};  // 1x, 1.5x, 2x
-  return id + kOffsets[halves - kHalves1x];
-}
-
-// A memory device context with `bitmap` selected; empty when it cannot be selected.
-class SelectedBitmap {
- public:
-  SelectedBitmap(HDC compatible, HBITMAP bitmap) : dc(CreateCompatibleDC(compatible)) {
-    previous = dc && bitmap ? SelectObject(dc, bitmap) : nullptr;
-  }
-  ~SelectedBitmap() {
-    if (previous) SelectObject(dc, previous);
-    if (dc) DeleteDC(dc);
-  }
-  bool ready() const { return previous != nullptr; }
-  HDC dc;
-
- private:
-  HGDIOBJ previous;
-};
-
-}  // namespace
-
-HBITMAP Gui::loadBitmap(int id) const {
-  return LoadBitmapA(moduleInstance, MAKEINTRESOURCEA(bitmapAt(id, geometry.halves)));
-}
-
-// The set drawn for the editor's scale.
+// The set drawn for the editor's scale; a bitmap that cannot be loaded stays
+// empty, and what needs it is not drawn.
 void Gui::loadBitmaps() {
-  skinBitmap = static_cast<HBITMAP>(LoadImageA(moduleInstance, MAKEINTRESOURCEA(bitmapAt(IDB_SKIN, geometry.halves)),
-                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  skinInfo = BITMAP{};
-  if (skinBitmap) GetObjectA(skinBitmap, sizeof skinInfo, &skinInfo);
-  knobStrip = loadBitmap(IDB_KNOB_STRIP);
-  knobMask = loadBitmap(IDB_KNOB_MASK);
-  statusLearning = loadBitmap(IDB_STATUS_LEARNING);
-  statusForgot = loadBitmap(IDB_STATUS_FORGOT);
-  qButton1 = loadBitmap(IDB_Q_BUTTON1);
-  qButton2 = loadBitmap(IDB_Q_BUTTON2);
-  qButton3 = loadBitmap(IDB_Q_BUTTON3);
-  qButtonRow = loadBitmap(IDB_Q_BUTTON_ROW);
-}
-
-void Gui::attachSkin() {
-  windowDC = GetDC(mainWnd);
-  skinDC = CreateCompatibleDC(windowDC);
-  skinDCDefault = SelectObject(skinDC, skinBitmap);
+  const struct {
+    int id;
+    Image* bitmap;
+  } kBitmaps[] = {{IDB_SKIN, &skinBitmap},           {IDB_KNOB_STRIP, &knobStrip},
+                  {IDB_KNOB_MASK, &knobMask},         {IDB_STATUS_LEARNING, &statusLearning},
+                  {IDB_STATUS_FORGOT, &statusForgot}, {IDB_Q_BUTTON1, &qButton1},
+                  {IDB_Q_BUTTON2, &qButton2},         {IDB_Q_BUTTON3, &qButton3},
+                  {IDB_Q_BUTTON_ROW, &qButtonRow}};
+  for (const auto& entry : kBitmaps) loadArtwork(entry.id, geometry.halves, *entry.bitmap);
+  windowPicture.resize(geometry.width, geometry.height);
 }
 
 void Gui::releaseBitmaps() {
-  if (skinDCDefault) SelectObject(skinDC, skinDCDefault);
-  DeleteDC(skinDC);
-  ReleaseDC(mainWnd, windowDC);
-  skinDC = nullptr;
-  windowDC = nullptr;
-  skinDCDefault = nullptr;
-  for (HBITMAP* bitmap : {&skinBitmap, &knobStrip, &knobMask, &statusLearning, &statusForgot, &qButton1,
-                           &qButton2, &qButton3, &qButtonRow}) {
-    if (*bitmap) DeleteObject(*bitmap);
-    *bitmap = nullptr;
-  }
-  skinInfo = BITMAP{};
+  for (Image* bitmap : {&windowPicture, &skinBitmap, &knobStrip, &knobMask, &statusLearning, &statusForgot,
+                        &qButton1, &qButton2, &qButton3, &qButtonRow})
+    bitmap->clear();
 }
 
-void Gui::drawMultipleKnob(const Region& region, int32_t frame, HDC target, HDC work, HDC mask, HDC strip) {
-  const int size = geometry.knobSize;
-  BitBlt(work, 0, 0, size, size, skinDC, region.left, region.top, SRCCOPY);
-  BitBlt(work, 0, 0, size, size, mask, 0, 0, SRCAND);  // the disc turns black
-  BitBlt(work, 0, 0, size, size, strip, 0, size * frame, SRCPAINT);
-  BitBlt(target, region.left, region.top, size, size, work, 0, 0, SRCCOPY);
+// The skin under the knob, its disc blackened by the mask, the strip's frame
+// laid into the disc; the strip's black surroundings leave the skin as it was.
+void Gui::drawMultipleKnob(const Region& region, int32_t frame) {
+  if (knobMask.empty() || knobStrip.empty()) return;  // no knob can be drawn without both
+  const int32_t size = geometry.knobSize;
+  transfer(windowPicture, region.left, region.top, skinBitmap, region.left, region.top, size, size);
+  transfer(windowPicture, region.left, region.top, knobMask, 0, 0, size, size, Transfer::And);
+  transfer(windowPicture, region.left, region.top, knobStrip, 0, size * frame, size, size, Transfer::Or);
 }
 
 void Gui::paintKnob(const Region& region, int32_t frame) {
-  HDC work = CreateCompatibleDC(windowDC);
-  HBITMAP workBitmap = CreateCompatibleBitmap(windowDC, geometry.knobSize, geometry.knobSize);
-  HGDIOBJ workDefault = SelectObject(work, workBitmap);
-  {
-    SelectedBitmap mask(windowDC, knobMask), strip(windowDC, knobStrip);
-    if (mask.ready() && strip.ready()) drawMultipleKnob(region, frame, windowDC, work, mask.dc, strip.dc);
-  }
-  SelectObject(work, workDefault);
-  DeleteObject(workBitmap);
-  DeleteDC(work);
+  drawMultipleKnob(region, frame);
+  face->show({region.left, region.top, region.left + geometry.knobSize - 1, region.top + geometry.knobSize - 1});
 }
 
-void Gui::drawPush(const Region& region, HDC target, HBITMAP bitmap, int width, int sourceRow) {
-  SelectedBitmap source(target, bitmap);
-  if (source.ready())
-    BitBlt(target, region.left, region.top, width, geometry.qButtonHeight, source.dc, 0, sourceRow, SRCCOPY);
+void Gui::drawPush(const Region& region, const Image& bitmap, int32_t width, int32_t sourceRow) {
+  if (bitmap.empty()) return;
+  transfer(windowPicture, region.left, region.top, bitmap, 0, sourceRow, width, geometry.qButtonHeight);
+  face->show({region.left, region.top, region.left + width - 1, region.top + geometry.qButtonHeight - 1});
 }
 
-void Gui::paint(HDC target) {
-  BitBlt(target, 0, 0, geometry.width, geometry.height, skinDC, 0, 0, SRCCOPY);
-  HDC work = CreateCompatibleDC(target);
-  // Only its top left knob-sized square is used.
-  HBITMAP workBitmap = CreateCompatibleBitmap(target, geometry.workSize, geometry.workSize);
-  HGDIOBJ workDefault = SelectObject(work, workBitmap);
-  {
-    SelectedBitmap mask(target, knobMask), strip(target, knobStrip);
-    if (mask.ready() && strip.ready())
-      for (int band = 0; band < kBands; band++)
-        drawMultipleKnob(knob[band].region, loadShared(knob[band].frame), target, work, mask.dc, strip.dc);
-  }
-  SelectObject(work, workDefault);
-  DeleteObject(workBitmap);
-  DeleteDC(work);
-  HBITMAP buttons[kQButtons] = {qButton1, qButton2, qButton3};
+// The whole picture: the skin, the seven knobs, and the lit button of each
+// band whose selector names one. Its face shows it.
+void Gui::paint() {
+  if (!isOpen()) return;
+  transfer(windowPicture, 0, 0, skinBitmap, 0, 0, geometry.width, geometry.height);
+  for (int band = 0; band < kBands; band++) drawMultipleKnob(knob[band].region, loadShared(knob[band].frame));
+  const Image* buttons[kQButtons] = {&qButton1, &qButton2, &qButton3};
   for (int band = 0; band < kBands; band++) {
     int32_t selector = loadShared(pval->qSel[band]);
     if (selector >= 0 && selector < kQButtons)
-      drawPush(qRgn[band][selector], windowDC, buttons[selector], qButtonWidth(band, selector), geometry.qButtonHeight);
+      transfer(windowPicture, qRgn[band][selector].left, qRgn[band][selector].top, *buttons[selector], 0,
+               geometry.qButtonHeight, qButtonWidth(band, selector), geometry.qButtonHeight);
   }
-}
-
-void Gui::paintVeWnd() {
-  PAINTSTRUCT paintInfo;
-  HDC target = BeginPaint(veWnd, &paintInfo);
-  SelectedBitmap picture(target, showForgot ? statusForgot : statusLearning);
-  if (picture.ready()) BitBlt(target, 0, 0, geometry.popupWidth, geometry.popupHeight, picture.dc, 0, 0, SRCCOPY);
-  EndPaint(veWnd, &paintInfo);
 }

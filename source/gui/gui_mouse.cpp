@@ -1,12 +1,14 @@
 // Mouse gestures: knob drags, Q buttons, the logo, MIDI learn and forget.
 #include "../../base/audio_effect.h"
-#include "../module_instance.h"
+#include "../../resources/resource_ids.h"
 #include "../shared_word.h"
+#include "artwork.h"
 #include "gui.h"
 
 namespace {
-bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 constexpr float kQValues[kQButtons] = {0.0f, 0.1f, 0.2f};  // wide, medium, narrow
+constexpr int kLowestHue = 1, kHighestHue = 240;           // the colour dialog's slider
+constexpr int kStatusMilliseconds = 800;                    // how long the status popup shows
 }  // namespace
 
 void Gui::leftBtnDown(int16_t x, int16_t y) {
@@ -18,22 +20,23 @@ void Gui::leftBtnDown(int16_t x, int16_t y) {
     }
   }
   if (checkMouseRgn(configRgn, x, y)) {
-    if (dlgWnd && IsWindowVisible(dlgWnd)) {
-      DestroyWindow(dlgWnd);  // closed this way, the colour is not stored
-      dlgWnd = nullptr;
+    if (face->dialogShown()) {
+      face->closeDialog();  // closed this way, the colour is not stored
     } else {
-      createDialog();
+      Image dialogPicture;  // drawn for the editor's scale; the dialog keeps its own copy
+      loadArtwork(IDB_DIALOG_PICTURE, geometry.halves, dialogPicture);
+      face->openDialog(dialogPicture, kLowestHue, kHighestHue, pval->uiColor);
     }
   }
-  HBITMAP buttons[kQButtons] = {qButton1, qButton2, qButton3};
+  const Image* buttons[kQButtons] = {&qButton1, &qButton2, &qButton3};
   for (int button = 0; button < kQButtons; button++) {
     for (int band = 0; band < kBands; band++) {
       if (!checkMouseRgn(qRgn[band][button], x, y)) continue;
       if (isOpen()) {
-        drawPush(qRgn[band][button], windowDC, buttons[button], qButtonWidth(band, button), geometry.qButtonHeight);
+        drawPush(qRgn[band][button], *buttons[button], qButtonWidth(band, button), geometry.qButtonHeight);
         int32_t before = loadShared(pval->qSel[band]);
         if (before != button && before >= 0 && before < kQButtons)
-          drawPush(qRgn[band][before], windowDC, buttons[before], qButtonWidth(band, before), 0);
+          drawPush(qRgn[band][before], *buttons[before], qButtonWidth(band, before), 0);
       }
       effect->setParameter(kFirstQParam + band, kQValues[button]);
       return;
@@ -41,17 +44,13 @@ void Gui::leftBtnDown(int16_t x, int16_t y) {
   }
 }
 
-void Gui::mouseMove(WPARAM keys, LPARAM position) {
-  mouseX = int16_t(LOWORD(position));
-  mouseY = int16_t(HIWORD(position));
-  if (!(keys & MK_LBUTTON)) return;
-  POINT cursor;
-  if (!GetCursorPos(&cursor)) return;  // no position to take a step from
-  SetCapture(mainWnd);
+void Gui::mouseMove(int16_t x, int16_t y, bool dragging, int32_t screenY) {
+  mouseX = x;
+  mouseY = y;
+  if (!dragging) return;
   int32_t control = loadShared(activeControl);
   if (control < kFirstKnobControl || control >= kFirstKnobControl + kBands) return;
   Knob& dragged = knob[control - kFirstKnobControl];
-  int y = cursor.y;
   int start = dragged.dragPos;
   if (loadShared(dragged.resync)) {
     storeShared(dragged.resync, false);
@@ -59,8 +58,8 @@ void Gui::mouseMove(WPARAM keys, LPARAM position) {
   }
   // Up raises the value. A step is one pixel at 1x, 1.5 at 1.5x, 2 at 2x: the
   // travel is counted in half pixels and what is not yet a whole step waits.
-  pendingTravel += lastY != 0 ? 2 * (lastY - y) : 0;
-  lastY = y;
+  pendingTravel += lastY != 0 ? 2 * (lastY - screenY) : 0;
+  lastY = screenY;
   int steps = start + pendingTravel / geometry.halves;
   pendingTravel %= geometry.halves;
   if (steps < 0 || steps > kDragSteps) pendingTravel = 0;  // nothing beyond the limits is kept
@@ -72,10 +71,7 @@ void Gui::mouseMove(WPARAM keys, LPARAM position) {
   effect->setParameterAutomated(kFirstGainParam + control - kFirstKnobControl, float(value));
 }
 
-void Gui::leftBtnUp() {
-  ReleaseCapture();
-  endDrag();
-}
+void Gui::leftBtnUp() { endDrag(); }  // the face has let go of the mouse
 
 void Gui::endDrag() {
   storeShared(activeControl, int32_t(0));
@@ -83,8 +79,8 @@ void Gui::endDrag() {
   pendingTravel = 0;
 }
 
-void Gui::rghtBtnDown(int16_t x, int16_t y) {
-  if (keyDown(VK_CONTROL)) {
+void Gui::rghtBtnDown(int16_t x, int16_t y, bool control, bool shift) {
+  if (control) {
     showForgot = false;
     for (int band = 1; band <= kBands; band++) {
       if (checkMouseRgn(knob[band - 1].region, x, y) && loadShared(learnTarget) != band) {
@@ -95,7 +91,7 @@ void Gui::rghtBtnDown(int16_t x, int16_t y) {
       }
     }
   }
-  if (keyDown(VK_SHIFT)) {
+  if (shift) {
     showForgot = true;
     storeShared(learnTarget, int32_t(0));
     for (int band = 1; band <= kBands; band++) {
@@ -108,23 +104,13 @@ void Gui::rghtBtnDown(int16_t x, int16_t y) {
   }
 }
 
-void Gui::changeCursor() { SetCursor(checkMouseRgn(configRgn, mouseX, mouseY) ? handCursor : arrowCursor); }
-
-void Gui::displayStatus() {
-  POINT cursor;
-  if (!GetCursorPos(&cursor)) return;  // nowhere to put the popup
-  if (veWnd) DestroyWindow(veWnd);
-  createVeWnd(cursor.x, cursor.y);
-  if (veWnd) SetTimer(veWnd, 0, 800, nullptr);
-}
+void Gui::changeCursor() { face->setHandCursor(checkMouseRgn(configRgn, mouseX, mouseY)); }
 
 // Centred on the pointer, which lies 31 pixels (at 1x) below the popup's top
-// edge; the one-pixel border is the system's and does not scale.
-void Gui::createVeWnd(int x, int y) {
-  veWnd = CreateWindowExA(WS_EX_LAYERED, veClass, "", WS_POPUPWINDOW | WS_VISIBLE, x - geometry.popupLeft,
-                          y - geometry.popupAbove, geometry.popupWidth + 2, geometry.popupHeight + 2, mainWnd, nullptr,
-                          moduleInstance, nullptr);
-  if (!veWnd) return;
-  SetLayeredWindowAttributes(veWnd, 0, 230, LWA_ALPHA);
-  SetWindowLongPtrA(veWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+// edge; the one-pixel border does not scale.
+void Gui::displayStatus() {
+  int32_t x, y;
+  if (!face->pointerOnScreen(x, y)) return;  // nowhere to put the popup
+  face->showPopup(x - geometry.popupLeft, y - geometry.popupAbove, geometry.popupWidth, geometry.popupHeight,
+                  showForgot ? statusForgot : statusLearning, kStatusMilliseconds);
 }

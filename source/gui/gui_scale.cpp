@@ -8,17 +8,16 @@
 void Gui::followDpi(unsigned dpi) {
   int halves = halvesForDpi(dpi);
   if (halves == geometry.halves) return;
-  if (GetCapture() == mainWnd) ReleaseCapture();  // a drag's positions belong to the old scale
+  face->releaseMouse();  // a drag's positions belong to the old scale
   endDrag();
-  if (veWnd) DestroyWindow(veWnd);  // drawn at the old scale; it lasts 800 ms anyway
+  face->closePopup();  // drawn at the old scale; it lasts 800 ms anyway
   releaseBitmaps();
   setScale(halves);
   loadBitmaps();
   changeHue();
-  attachSkin();
-  SetWindowPos(mainWnd, nullptr, 0, 0, geometry.width, geometry.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  face->resizeWindow(geometry.width, geometry.height);
   askHostForSize();
-  InvalidateRect(mainWnd, nullptr, FALSE);
+  face->repaintAll();
 }
 
 // Only when the size differs from the one last told, so that a host whose

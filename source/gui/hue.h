@@ -51,11 +51,13 @@ inline void fromHsv(HsvBytes hsv, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
   }
 }
 
-// Gives every pixel of a 24-bit image the hue byte `hue`, in place.
-inline void shiftHue(uint8_t* pixels, int width, int height, ptrdiff_t bytesPerRow, uint8_t hue) {
+// Gives every pixel of an image the hue byte `hue`, in place: the first three
+// of each pixel's `pixelBytes` bytes are its channels (a 24-bit bitmap's, or a
+// 32-bit one's with the unused byte last).
+inline void shiftHue(uint8_t* pixels, int width, int height, ptrdiff_t bytesPerRow, uint8_t hue, int pixelBytes = 3) {
   for (int row = 0; row < height; row++) {
     uint8_t* pixel = pixels + row * bytesPerRow;
-    for (int column = 0; column < width; column++, pixel += 3) {
+    for (int column = 0; column < width; column++, pixel += pixelBytes) {
       HsvBytes hsv = toHsv(pixel[0], pixel[1], pixel[2]);
       hsv.h = hue;
       fromHsv(hsv, pixel[0], pixel[1], pixel[2]);

@@ -1,4 +1,4 @@
-#include "rate_warning.h"
+#include "../dsp/rate_warning.h"
 
 #include <windows.h>
 

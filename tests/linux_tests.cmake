@@ -1,0 +1,15 @@
+# The test programs of the Linux libraries, built natively and run as they are.
+
+# The editor's bitmaps as packed into the library, against the committed BMPs.
+add_executable(packed_artwork_test packed_artwork_test.cpp ${R4M_PACKED_ARTWORK}
+  ${CMAKE_SOURCE_DIR}/source/gui/packed_artwork.cpp)
+target_include_directories(packed_artwork_test PRIVATE ${CMAKE_SOURCE_DIR}/source)
+target_compile_definitions(packed_artwork_test PRIVATE R4M_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+target_link_libraries(packed_artwork_test PRIVATE gtest_main)
+add_test(NAME packed_artwork_test COMMAND packed_artwork_test)
+
+# The recording host: loads the real library as a sequencer does.
+add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp)
+target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/linux)
+target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
