@@ -61,10 +61,15 @@ local function choose_program(insert)
   return preset.label
 end
 
+-- Ardour 7.3 crashes when asked to set a parameter the plug-in does not have.
 local function set_parameters(insert)
+  local count = insert:to_insert():plugin(0):parameter_count()
   for _, parameter in ipairs(parameters()) do
+    if parameter.index >= count then
+      fail("--param " .. parameter.text .. ": the plug-in has no such parameter (it has 0 to " .. count - 1 .. ")")
+    end
     if not ARDOUR.LuaAPI.set_processor_param(insert, parameter.index, parameter.value) then
-      fail("--param " .. parameter.text .. ": Ardour refused it (no such parameter, or outside 0 to 1)")
+      fail("--param " .. parameter.text .. ": Ardour refused the value (a VST parameter takes 0 to 1)")
     end
   end
 end
