@@ -15,6 +15,6 @@ target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_
 target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
 
 # Debian's Ardour 7 renders through both libraries as r4m-host does, sample for
-# sample (about 45 s); not run while the Linux build has no r4m-host.
+# sample (about 30 s); not run while the Linux build has no r4m-host.
 add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render_test $<TARGET_FILE_DIR:r4m_plugin>)
 set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
