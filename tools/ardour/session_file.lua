@@ -1,7 +1,7 @@
 -- Places a stereo recording on the track's playlist by writing the closed
 -- session's file: Ardour 7.3's Lua has no import without its editor. Each channel
--- is a mono file of its own in the session's audio folder (a stereo file named
--- as the `origin` of both sources reads its left channel for both).
+-- is a mono file of its own in the session's audio folder, as Ardour keeps its
+-- own recordings and bounces.
 local session_file = {}
 
 -- Ardour 7 keeps audio time in superclock ticks, 282240000 a second: a whole
@@ -9,7 +9,7 @@ local session_file = {}
 local SUPERCLOCK_RATE = 282240000
 
 local function replace_once(text, pattern, replacement, what)
-  local result, count = text:gsub(pattern, function(...) return replacement(...) end, 1)
+  local result, count = text:gsub(pattern, replacement, 1)
   if count ~= 1 then error("the session file has no " .. what .. " (Ardour's format changed?)", 0) end
   return result
 end
