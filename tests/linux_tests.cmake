@@ -27,3 +27,8 @@ target_include_directories(rate_warning_test PRIVATE ${CMAKE_SOURCE_DIR}/source 
 target_link_libraries(rate_warning_test PRIVATE r4m_core PkgConfig::XCB_XTEST gtest_main)
 add_test(NAME rate_warning_test COMMAND rate_warning_test)
 set_tests_properties(rate_warning_test PROPERTIES TIMEOUT 120)  # a box that never closed would hang, not fail
+
+# Debian's Ardour 7 renders through both libraries as r4m-host does, sample for
+# sample (about 30 s); not run while the Linux build has no r4m-host.
+add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render_test $<TARGET_FILE_DIR:r4m_plugin>)
+set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
