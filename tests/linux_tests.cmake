@@ -14,6 +14,25 @@ target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_
   ${CMAKE_CURRENT_SOURCE_DIR}/linux)
 target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
 
+# The system's services: the remembered colour's file, and the rate warning's
+# window (a real window under Xvfb, answered through XTest) and its line on
+# standard error.
+pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+add_executable(colour_file_test linux/colour_file_test.cpp)
+target_include_directories(colour_file_test PRIVATE ${CMAKE_SOURCE_DIR}/source linux)
+target_link_libraries(colour_file_test PRIVATE r4m_core gtest_main)
+add_test(NAME colour_file_test COMMAND colour_file_test)
+add_executable(rate_warning_test linux/rate_warning_test.cpp linux/x11_probe.cpp)
+target_include_directories(rate_warning_test PRIVATE ${CMAKE_SOURCE_DIR}/source linux)
+target_link_libraries(rate_warning_test PRIVATE r4m_core PkgConfig::XCB_XTEST gtest_main)
+add_test(NAME rate_warning_test COMMAND rate_warning_test)
+set_tests_properties(rate_warning_test PROPERTIES TIMEOUT 120)  # a box that never closed would hang, not fail
+
+# Debian's Ardour 7 renders through both libraries as r4m-host does, sample for
+# sample (about 30 s), with the native r4m-host built beside them.
+add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render_test $<TARGET_FILE_DIR:r4m_plugin>)
+set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
+
 # Our command-line host, natively: its WAV files, its commands and their
 # faults, its renders against the effect driven directly, its measured
 # responses, and the display DPI it sets for the editor.
