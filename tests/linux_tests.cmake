@@ -51,14 +51,14 @@ endforeach()
 add_test(NAME readme_examples COMMAND ${CMAKE_SOURCE_DIR}/tools/check-readme ${CMAKE_SOURCE_DIR}/README.md
   ${CMAKE_BINARY_DIR}/bin)
 # The editor command sets the display's Xft.dpi for its run: no other test that
-# reads or sets it may run meanwhile.
-set_tests_properties(host_command_test readme_examples PROPERTIES RESOURCE_LOCK xft_dpi)
+# reads or sets it may run meanwhile (the lock of every test that does).
+set_tests_properties(host_command_test readme_examples PROPERTIES RESOURCE_LOCK x11_display)
 
 # The Linux libraries against the 64-bit DLLs, each in our host of its system:
 # renders, responses, the editor; where tools/build has made the Windows build too.
 if(R4M_X86_64_BUILD)
   add_test(NAME compare_systems COMMAND ${CMAKE_SOURCE_DIR}/tools/compare-systems ${CMAKE_BINARY_DIR}/bin
     ${R4M_X86_64_BUILD}/bin ${R4M_WINEPREFIX})
-  set_tests_properties(compare_systems PROPERTIES RESOURCE_LOCK xft_dpi
+  set_tests_properties(compare_systems PROPERTIES RESOURCE_LOCK x11_display
     PASS_REGULAR_EXPRESSION "the Linux libraries and the 64-bit DLLs agree")
 endif()
