@@ -102,7 +102,7 @@ bool X11EditorWindow::capture(Plugin& plugin, int width, int height, std::vector
   while (Clock::now() - start < std::chrono::seconds(5)) {
     while (XPending(display)) {
       XEvent event;
-      XNextEvent(display, &event);  // ours are only the map and expose notices
+      XNextEvent(display, &event);  // ours are only the structure notices (map, resize)
     }
     plugin.dispatch(effEditIdle);  // as Linux hosts do; the editor must not need it
     std::this_thread::sleep_for(milliseconds(10));
