@@ -1,7 +1,7 @@
 # The test programs of the Linux libraries, built natively and run as they are.
 
 # The editor's bitmaps as packed into the library, against the committed BMPs.
-add_executable(packed_artwork_test packed_artwork_test.cpp ${R4M_PACKED_ARTWORK}
+add_executable(packed_artwork_test packed_artwork_test.cpp bmp_file.cpp ${R4M_PACKED_ARTWORK}
   ${CMAKE_SOURCE_DIR}/source/gui/packed_artwork.cpp)
 target_include_directories(packed_artwork_test PRIVATE ${CMAKE_SOURCE_DIR}/source)
 target_compile_definitions(packed_artwork_test PRIVATE R4M_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
