@@ -12,13 +12,19 @@ uint32_t swapped(uint32_t word) { return __builtin_bswap32(word); }
 
 }  // namespace
 
+// The maximum counts 4-byte units.
 void putPicture(xcb_connection_t* connection, xcb_drawable_t target, xcb_gcontext_t context, const PixelFormat& format,
                 const Image& picture, const Region& area, int32_t x, int32_t y) {
+  putPicture(connection, target, context, format, picture, area, x, y,
+             size_t(xcb_get_maximum_request_length(connection)) * 4);
+}
+
+void putPicture(xcb_connection_t* connection, xcb_drawable_t target, xcb_gcontext_t context, const PixelFormat& format,
+                const Image& picture, const Region& area, int32_t x, int32_t y, size_t longest) {
   if (picture.empty() || area.left < 0 || area.top < 0 || area.right >= picture.width ||
-      area.bottom >= picture.height || area.left > area.right || area.top > area.bottom)
+      area.bottom >= picture.height || area.left > area.right || area.top > area.bottom ||
+      longest < kPutImageHeader + 4)
     return;
-  // The maximum counts 4-byte units, as does a pixel here.
-  const size_t longest = size_t(xcb_get_maximum_request_length(connection)) * 4;
   const int32_t areaWidth = area.right - area.left + 1, areaHeight = area.bottom - area.top + 1;
   const int32_t columns = int32_t(std::min<size_t>(size_t(areaWidth), (longest - kPutImageHeader) / 4));
   const uint32_t alpha = format.depth == 32 ? kOpaque : 0;

@@ -12,3 +12,6 @@
 // maximum request length needs. Nothing is flushed.
 void putPicture(xcb_connection_t* connection, xcb_drawable_t target, xcb_gcontext_t context, const PixelFormat& format,
                 const Image& picture, const Region& area, int32_t x, int32_t y);
+// The same in requests of at most `longestRequest` bytes.
+void putPicture(xcb_connection_t* connection, xcb_drawable_t target, xcb_gcontext_t context, const PixelFormat& format,
+                const Image& picture, const Region& area, int32_t x, int32_t y, size_t longestRequest);
