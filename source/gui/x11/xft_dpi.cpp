@@ -7,7 +7,7 @@ namespace {
 constexpr char kName[] = "Xft.dpi";
 constexpr unsigned kHighestDpi = 10000;  // far beyond any screen: larger values are not a DPI
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }  // '\r': a file written on Windows, merged
 
 // "144", "144.0" or "143.6" after the colon, with blanks around; 0 when it is no positive number.
 unsigned valueOf(const std::string& line, size_t at) {
