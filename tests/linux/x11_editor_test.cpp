@@ -1,0 +1,537 @@
+// The editor on X11 for real, at 96, 144 and 192 dpi as the desktop publishes
+// it (Xft.dpi): a host's window under Xvfb, the pixels read back from the
+// screen, real input through XTEST, the status popup, the colour dialog and
+// the colour file. The same behaviours as the Windows editor's tests.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "config_folder_setting.h"
+#include "gui/layout.h"
+#include "gui/x11/dialog_layout.h"
+#include "x11_editor_host.h"
+#include "xft_dpi_setting.h"
+
+namespace {
+
+// What the editor must be at each DPI, worked out by hand from the 1x layout
+// (a 1x edge e lies at e × scale, halves rounded up).
+struct Scale {
+  const char* dpi;  // as the desktop writes Xft.dpi
+  int halves;
+  int width, height;            // the window
+  Region knob3;                 // band 3's knob
+  Region q23;                   // band 2's third Q button, hit area
+  int q11Right;                 // band 1's first Q button ends here, its second begins after
+  int popupWidth, popupHeight;  // inside the popup's one-pixel border
+  int popupLeft, popupAbove;    // the pointer's place in the popup's window, border included
+  int stepsFor30Pixels;         // knob travel
+  int dialogPictureWidth, dialogPictureHeight;
+};
+const Scale kScales[] = {
+    {"96", 2, 600, 155, {208, 89, 231, 112}, {151, 46, 171, 61}, 49, 70, 40, 36, 31, 30, 239, 68},
+    {"144.0", 3, 900, 233, {312, 134, 347, 169}, {227, 69, 257, 92}, 74, 105, 60, 54, 47, 20, 359, 102},
+    {"192", 4, 1200, 310, {416, 178, 463, 225}, {302, 92, 343, 123}, 99, 140, 80, 72, 62, 15, 478, 136},
+};
+
+// A host window large enough for the editor at 2x, on the 1280 by 1024 screen,
+// above the colour dialog in the middle of the screen at every scale.
+constexpr HostFrame kLargeFrame = {20, 20, 1240, 360};
+// Long enough for input that was going to change something to have done so.
+constexpr auto kAWhile = std::chrono::milliseconds(150);
+constexpr uint32_t kPopupOpacity = 0xE6E6E6E6;  // 230/255 of the full 32-bit range
+
+struct Point {
+  int x, y;
+};
+Point centre(const Region& region) { return {(region.left + region.right) / 2, (region.top + region.bottom) / 2}; }
+
+// One connection for the whole program: the display's settings stay while it lives.
+X11Probe& sharedProbe() {
+  static X11Probe probe;
+  return probe;
+}
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> reply(T* answer) {
+  return {answer, &std::free};
+}
+
+// The status popup: a mapped override-redirect window at the top level.
+xcb_window_t findPopup(X11Probe& probe) {
+  auto tree = reply(xcb_query_tree_reply(probe.link(), xcb_query_tree(probe.link(), probe.root()), nullptr));
+  if (!tree) return XCB_NONE;
+  const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); i++) {
+    auto attributes = reply(
+        xcb_get_window_attributes_reply(probe.link(), xcb_get_window_attributes(probe.link(), windows[i]), nullptr));
+    if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+      return windows[i];
+  }
+  return XCB_NONE;
+}
+
+uint32_t cardinalProperty(X11Probe& probe, xcb_window_t window, const char* name) {
+  auto atom = reply(
+      xcb_intern_atom_reply(probe.link(), xcb_intern_atom(probe.link(), 0, uint16_t(strlen(name)), name), nullptr));
+  auto value = reply(xcb_get_property_reply(
+      probe.link(), xcb_get_property(probe.link(), 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+  return value && xcb_get_property_value_length(value.get()) == 4
+             ? *static_cast<const uint32_t*>(xcb_get_property_value(value.get()))
+             : 0;
+}
+
+// The part of a capture inside `region` (inclusive bounds).
+Picture part(const Capture& shot, const Region& region) {
+  Picture cut{region.right - region.left + 1, region.bottom - region.top + 1, {}};
+  if (region.right >= shot.width || region.bottom >= shot.height) return {};
+  for (int y = region.top; y <= region.bottom; y++)
+    for (int x = region.left; x <= region.right; x++) cut.pixels.push_back(shot.pixels[size_t(y) * shot.width + x]);
+  return cut;
+}
+
+// At 96 dpi; EditorAtScale at each DPI.
+class Editor : public ::testing::Test {
+ protected:
+  explicit Editor(const Scale& scale = kScales[0]) : scale(scale) {}
+  void SetUp() override {
+    ASSERT_TRUE(probe.connected()) << "needs an X display: run under xvfb-run";
+    ASSERT_NE(library.main, nullptr);
+    dpi.emplace(probe, scale.dpi);
+    config.storeColour(100);
+    editor = std::make_unique<X11EditorHost>(library, probe, kLargeFrame);
+    ASSERT_NE(editor->effect, nullptr);
+    dispatch(editor->effect, effSetProgram, 0, 2);  // knob frames all over, lit Q buttons of every kind
+  }
+  void TearDown() override {
+    editor.reset();
+    dpi.reset();
+  }
+  // Opened, and showing its first picture.
+  void openShown() {
+    ASSERT_TRUE(editor->open());
+    const Picture expected = expectedNow();
+    ASSERT_TRUE(samePicture(editor->shotWhen(expected), expected));
+  }
+  Picture expectedNow(const std::vector<int>& hues = {100}) {
+    return expectedPanelOf(editor->effect, hues, scale.halves);
+  }
+  std::vector<float> automatedValues(VstInt32 index) {
+    std::vector<float> values;
+    for (const HostCall& call : host.callsOf(audioMasterAutomate))
+      if (call.index == index) values.push_back(call.opt);
+    return values;
+  }
+  // Waits for the count-th value automated for a parameter; NaN when none came.
+  float automatedValue(VstInt32 index, size_t count) {
+    eventually([&] { return automatedValues(index).size() >= count; });
+    std::vector<float> values = automatedValues(index);
+    return values.size() == count ? values.back() : std::numeric_limits<float>::quiet_NaN();
+  }
+  void sendControlChange(int controller, int value) {
+    VstMidiEvent change{};
+    change.type = kVstMidiType;
+    change.byteSize = sizeof change;
+    change.midiData[0] = char(0xB0);
+    change.midiData[1] = char(controller);
+    change.midiData[2] = char(value);
+    VstEvents events{};
+    events.numEvents = 1;
+    events.events[0] = reinterpret_cast<VstEvent*>(&change);
+    dispatch(editor->effect, effProcessEvents, 0, 0, &events);
+  }
+  float parameter(int index) { return editor->effect->getParameter(editor->effect, index); }
+  bool parameterBecomes(int index, float value) {
+    return eventually([&] { return parameter(index) == value; });
+  }
+
+  const Scale& scale;
+  X11Probe& probe = sharedProbe();
+  PluginLibrary library;
+  RecordingHost host;
+  ScopedConfigFolder config;
+  std::optional<ScopedXftDpi> dpi;
+  std::unique_ptr<X11EditorHost> editor;
+};
+
+class EditorAtScale : public Editor, public ::testing::WithParamInterface<Scale> {
+ protected:
+  EditorAtScale() : Editor(GetParam()) {}
+};
+
+TEST_P(EditorAtScale, OpensAtTheDesktopsScaleWithTheArtworkOfThatScale) {
+  ERect* rect = nullptr;
+  dispatch(editor->effect, effEditGetRect, 0, 0, &rect);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right - rect->left, scale.width);
+  EXPECT_EQ(rect->bottom - rect->top, scale.height);
+  openShown();
+  EXPECT_EQ(editor->width(), scale.width);
+  EXPECT_EQ(editor->height(), scale.height);
+  EXPECT_TRUE(host.callsOf(audioMasterSizeWindow).empty()) << "the size answered was right: no resize asked";
+}
+
+// A host that asked for the size while the desktop had another DPI is asked
+// once to resize when the editor opens.
+TEST_P(EditorAtScale, AskedForTheSizeAtAnotherDpiAsksTheHostToResizeAtOpen) {
+  const bool at1x = scale.halves == kHalves1x;
+  ERect* rect = nullptr;
+  {
+    ScopedXftDpi other(probe, at1x ? "192" : "96");
+    dispatch(editor->effect, effEditGetRect, 0, 0, &rect);
+  }
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right - rect->left, at1x ? 1200 : 600);
+  openShown();
+  std::vector<HostCall> resizes = host.callsOf(audioMasterSizeWindow);
+  ASSERT_EQ(resizes.size(), 1u);
+  EXPECT_EQ(resizes[0].index, scale.width);
+  EXPECT_EQ(resizes[0].value, scale.height);
+  EXPECT_EQ(editor->width(), scale.width);
+  dispatch(editor->effect, effEditGetRect, 0, 0, &rect);
+  EXPECT_EQ(rect->right - rect->left, scale.width) << "getRect while open: the size shown";
+  EXPECT_EQ(rect->bottom - rect->top, scale.height);
+}
+
+TEST_P(EditorAtScale, KnobDragSendsAutomationWithTravelAtTheScale) {
+  openShown();
+  const Region& knob = scale.knob3;
+  const Point at = centre(knob);
+  const int start = int(double(parameter(2)) * 79.0) * 2;  // the shown frame × 2
+  editor->press(at.x, at.y);
+  editor->moveTo(at.x + 30, at.y);  // the first move never moves the knob: it sends the shown frame × 2
+  EXPECT_EQ(automatedValue(2, 1), float(start / 158.0));
+  // A step is a pixel at 1x, 1.5 at 1.5x, 2 at 2x: 31 and 32 pixels make 31 and 32, 20 and 21, 15 and 16.
+  const int stepPixels = (scale.halves + 1) / 2;  // at least one step
+  const int toTheBottom = 158 * scale.halves / 2 + 10;
+  const struct {
+    const char* what;
+    int pixelsUp;  // from the press
+    int value;     // in steps
+  } kTravel[] = {
+      {"30 pixels up", 30, start + scale.stepsFor30Pixels},
+      {"31: part of a step waits", 31, start + 62 / scale.halves},
+      {"32", 32, start + 64 / scale.halves},
+      {"30 down: what waited is spent on the way", -30, start - scale.stepsFor30Pixels},
+      {"far down: limited at the bottom", -toTheBottom, 0},
+      {"back up: nothing beyond the limit was kept", -toTheBottom + stepPixels, 1},
+  };
+  size_t sent = 1;
+  for (const auto& t : kTravel) {
+    SCOPED_TRACE(t.what);
+    editor->moveTo(at.x, at.y - t.pixelsUp);
+    EXPECT_EQ(automatedValue(2, ++sent), float(t.value / 158.0));
+  }
+  editor->release();
+  EXPECT_TRUE(parameterBecomes(2, float(1 / 158.0)));
+  const Picture expected = expectedNow();
+  EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "the knob shows its new frame";
+
+  // The hit area is the scaled image: its last column hits, the next does not.
+  for (int x : {knob.right, knob.right + 1}) {
+    host.clearCalls();
+    editor->press(x, knob.bottom);
+    editor->moveTo(x, knob.bottom - 10);
+    if (x > knob.right)
+      std::this_thread::sleep_for(kAWhile);
+    else
+      eventually([&] { return !automatedValues(2).empty(); });
+    EXPECT_EQ(automatedValues(2).empty(), x > knob.right) << "press at x " << x;
+    editor->release();
+  }
+}
+
+TEST_P(EditorAtScale, QButtonsAtTheirScaledPlacesAreNotAutomation) {
+  openShown();
+  const Region& q23 = scale.q23;
+  const struct {
+    const char* what;
+    int x, y;
+    int index;  // the Q parameter the click must set, or -1 for none
+    float value;
+  } kClicks[] = {
+      {"band 2 button 3, last row and column of its hit area", q23.right, q23.bottom, 8, 0.2f},
+      {"band 2 button 3, the row below", q23.right, q23.bottom + 1, -1, 0.0f},
+      {"band 1 button 1, its last column", scale.q11Right, q23.top, 7, 0.0f},
+      {"band 1 button 2, its first column", scale.q11Right + 1, q23.top, 7, 0.1f},
+  };
+  for (const auto& c : kClicks) {
+    SCOPED_TRACE(c.what);
+    editor->effect->setParameter(editor->effect, 7 + 1, 0.0f);  // band 2 wide, so that a hit shows
+    editor->effect->setParameter(editor->effect, 7 + 0, 0.2f);  // band 1 narrow
+    float before[7];
+    for (int band = 0; band < 7; band++) before[band] = parameter(7 + band);
+    editor->click(c.x, c.y);
+    if (c.index >= 0)
+      EXPECT_TRUE(parameterBecomes(c.index, c.value));
+    else
+      std::this_thread::sleep_for(kAWhile);
+    for (int band = 0; band < 7; band++)
+      EXPECT_EQ(parameter(7 + band), 7 + band == c.index ? c.value : before[band]) << "Flt 0" << band + 1 << " Q";
+    const Picture expected = expectedNow();
+    EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "the buttons as the Q settings say";
+  }
+  EXPECT_TRUE(host.callsOf(audioMasterAutomate).empty());
+}
+
+TEST_P(EditorAtScale, LearnAndForgetWithTheStatusPopup) {
+  openShown();
+  const Point at = centre(scale.knob3);
+  const Point pointer = {editor->screenX(at.x), editor->screenY(at.y)};
+  const struct {
+    const char* what;
+    bool control, shift;
+    int status;  // its bitmap
+  } kGestures[] = {{"Ctrl and right click: learning", true, false, 4099},
+                   {"Shift and right click: forgot", false, true, 4100}};
+  for (const auto& g : kGestures) {
+    SCOPED_TRACE(g.what);
+    editor->rightClick(at.x, at.y, g.control, g.shift);
+    xcb_window_t popup = XCB_NONE;
+    ASSERT_TRUE(eventually([&] { return (popup = findPopup(probe)) != XCB_NONE; })) << "no popup";
+    const auto shown = std::chrono::steady_clock::now();
+    auto geometry = reply(xcb_get_geometry_reply(probe.link(), xcb_get_geometry(probe.link(), popup), nullptr));
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, pointer.x - scale.popupLeft);
+    EXPECT_EQ(geometry->y, pointer.y - scale.popupAbove);
+    EXPECT_EQ(geometry->width, scale.popupWidth);
+    EXPECT_EQ(geometry->height, scale.popupHeight);
+    EXPECT_EQ(geometry->border_width, 1);
+    EXPECT_EQ(cardinalProperty(probe, popup, "_NET_WM_WINDOW_OPACITY"), kPopupOpacity);
+    const Picture status = bmpPicture(bitmapId(g.status, scale.halves));
+    EXPECT_TRUE(samePicture(
+        pictureOf(probe.captureWhen(popup, [&](const Capture& c) { return samePicture(pictureOf(c), status); })),
+        status));
+
+    if (g.control) {
+      sendControlChange(74, 127);  // the next control change binds band 3
+      EXPECT_EQ(parameter(2), 1.0f);
+      EXPECT_EQ(parameter(14 + 2), float(74 * 0.001));
+    } else {
+      EXPECT_TRUE(parameterBecomes(14 + 2, -1.0f)) << "forgotten: bound to no controller";
+      sendControlChange(74, 0);
+      EXPECT_EQ(parameter(2), 1.0f) << "no longer bound";
+    }
+    ASSERT_TRUE(probe.waitUntilGone(popup, 3000));
+    const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
+    std::printf("%s: the popup went after %lld ms\n", g.what, static_cast<long long>(lasted.count()));
+    EXPECT_GT(lasted.count(), 600) << "about 800 ms";
+    EXPECT_LT(lasted.count(), 1300) << "about 800 ms";
+  }
+}
+
+TEST_P(EditorAtScale, ColourDialogRecoloursThePanelAndItsCloseStoresTheColour) {
+  openShown();
+  const Point logo = {scaledEdge(20, scale.halves), scaledEdge(8, scale.halves)};
+  const DialogLayout layout = dialogLayoutFor(scale.halves);
+  editor->click(logo.x, logo.y);
+  xcb_window_t dialog = probe.waitForWindow("R4-M Configuration");
+  ASSERT_NE(dialog, XCB_NONE);
+  const Picture dialogPicture = bmpPicture(bitmapId(4101, scale.halves));
+  ASSERT_EQ(dialogPicture.width, scale.dialogPictureWidth);
+  ASSERT_EQ(dialogPicture.height, scale.dialogPictureHeight);
+  const Region pictureArea = {layout.picture.left, layout.picture.top, layout.picture.left + dialogPicture.width - 1,
+                              layout.picture.top + dialogPicture.height - 1};
+  const Capture shot =
+      probe.captureWhen(dialog, [&](const Capture& c) { return samePicture(part(c, pictureArea), dialogPicture); });
+  EXPECT_EQ(shot.width, layout.width);
+  EXPECT_EQ(shot.height, layout.height);
+  EXPECT_TRUE(samePicture(part(shot, pictureArea), dialogPicture)) << "the dialog picture of this scale";
+
+  // The thumb dragged with the mouse: to the top, the bottom, then a little below where it began.
+  const int sliderX = shot.x + (layout.slider.left + layout.slider.right) / 2;
+  const int thumb = shot.y + thumbCentreFor(layout, 100, 1, 240);
+  const int belowStart = hueAt(layout, thumbCentreFor(layout, 100, 1, 240) + 20, 1, 240);
+  probe.movePointer(sliderX, thumb);
+  probe.pressButton();
+  std::vector<int> hues = {100};
+  const struct {
+    int row;
+    int hue;
+  } kMoves[] = {{thumb - 300, 1}, {thumb + 300, 240}, {thumb + 20, belowStart}};
+  for (const auto& move : kMoves) {
+    SCOPED_TRACE(move.hue);
+    probe.movePointer(sliderX, move.row);
+    hues.push_back(move.hue);  // each move recolours the skin as it stands
+    const Picture expected = expectedNow(hues);
+    EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected));
+  }
+  probe.releaseButton();
+  const Point close = {shot.x + centre(layout.button).x, shot.y + centre(layout.button).y};
+  probe.movePointer(close.x, close.y);
+  probe.pressButton();
+  probe.releaseButton();
+  EXPECT_TRUE(probe.waitUntilGone(dialog));
+  EXPECT_TRUE(eventually([&] { return config.storedColour() == belowStart; })) << "stored on Close";
+
+  // Opened again, at the colour in use; the logo closes it without storing.
+  editor->click(logo.x, logo.y);
+  dialog = probe.waitForWindow("R4-M Configuration");
+  ASSERT_NE(dialog, XCB_NONE);
+  const int thumbNow = shot.y + thumbCentreFor(layout, belowStart, 1, 240);
+  probe.movePointer(sliderX, thumbNow);
+  probe.pressButton();
+  probe.movePointer(sliderX, thumbNow - 300);
+  probe.releaseButton();
+  hues.push_back(1);
+  const Picture expected = expectedNow(hues);
+  EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected));
+  editor->click(logo.x, logo.y);
+  EXPECT_TRUE(probe.waitUntilGone(dialog));
+  std::this_thread::sleep_for(kAWhile);
+  EXPECT_EQ(config.storedColour(), belowStart) << "closed by the logo: not stored";
+
+  // The colour stays for this instance across close and open.
+  editor->close();
+  ASSERT_TRUE(editor->open());
+  const Picture reopened = expectedNow({1});
+  EXPECT_TRUE(samePicture(editor->shotWhen(reopened), reopened));
+}
+
+TEST_F(Editor, FollowsProgramChangesAndMidi) {
+  openShown();
+  dispatch(editor->effect, effSetProgram, 0, 3);
+  Picture expected = expectedNow();
+  EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "program 3";
+  editor->effect->setParameter(editor->effect, 14 + 3, 0.074f);  // band 4 on controller 74
+  sendControlChange(74, 127);
+  EXPECT_EQ(parameter(3), 1.0f);
+  expected = expectedNow();
+  EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "band 4 turned up by MIDI";
+}
+
+// The cursor shown, as XFixes reads it back, against the cursor font's own.
+class CursorImages {
+ public:
+  explicit CursorImages(X11Probe& probe) : probe(probe) {
+    free(xcb_xfixes_query_version_reply(probe.link(), xcb_xfixes_query_version(probe.link(), 4, 0), nullptr));
+  }
+  std::vector<uint32_t> shown() {
+    auto image =
+        reply(xcb_xfixes_get_cursor_image_reply(probe.link(), xcb_xfixes_get_cursor_image(probe.link()), nullptr));
+    if (!image) return {};
+    const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
+    std::vector<uint32_t> described = {image->width, image->height, image->xhot, image->yhot};
+    described.insert(described.end(), pixels, pixels + image->width * image->height);
+    return described;
+  }
+  // A glyph of the cursor font and its mask, as shown over a window of the test's own at (x, y).
+  std::vector<uint32_t> glyph(uint16_t shape, int x, int y) {
+    xcb_connection_t* link = probe.link();
+    xcb_font_t font = xcb_generate_id(link);
+    xcb_open_font(link, font, 6, "cursor");
+    xcb_cursor_t cursor = xcb_generate_id(link);
+    xcb_create_glyph_cursor(link, cursor, font, font, shape, uint16_t(shape + 1), 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF);
+    xcb_window_t window = xcb_generate_id(link);
+    xcb_create_window(link, XCB_COPY_FROM_PARENT, window, probe.root(), int16_t(x), int16_t(y), 40, 40, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_CURSOR, &cursor);
+    xcb_map_window(link, window);
+    probe.movePointer(x + 20, y + 20);
+    std::vector<uint32_t> image;
+    eventually([&] { return !(image = shown()).empty() && image != outside; });
+    xcb_destroy_window(link, window);
+    xcb_free_cursor(link, cursor);
+    xcb_close_font(link, font);
+    return image;
+  }
+  std::vector<uint32_t> outside;  // over the root window, for telling a change
+
+ private:
+  X11Probe& probe;
+};
+
+TEST_F(Editor, HandCursorOverTheLogoArrowElsewhere) {
+  openShown();
+  CursorImages cursors(probe);
+  probe.movePointer(1270, 1010);  // the root window, far from any other
+  cursors.outside = cursors.shown();
+  const std::vector<uint32_t> hand = cursors.glyph(60, 1100, 800), arrow = cursors.glyph(68, 1160, 800);
+  ASSERT_FALSE(hand.empty());
+  ASSERT_NE(hand, arrow);
+  const struct {
+    const char* where;
+    int x, y;
+    const std::vector<uint32_t>& cursor;
+  } kPlaces[] = {{"the logo", 20, 8, hand}, {"a knob", 220, 100, arrow}, {"the logo's last pixel", 74, 12, hand},
+                 {"beside the logo", 75, 12, arrow}};
+  for (const auto& place : kPlaces) {
+    SCOPED_TRACE(place.where);
+    editor->moveTo(place.x, place.y);
+    EXPECT_TRUE(eventually([&] { return cursors.shown() == place.cursor; }));
+  }
+}
+
+// A host may keep its window after effEditClose: the closed editor leaves it
+// with the mouse, even in the middle of a drag.
+TEST_F(Editor, AClosedEditorLetsGoOfTheMouse) {
+  openShown();
+  const Point at = centre(knobRegion(1));
+  editor->press(at.x, at.y);
+  editor->moveTo(at.x, at.y - 20);
+  ASSERT_FALSE(std::isnan(automatedValue(0, 1))) << "dragging";
+  auto grab = [&] {
+    auto answer = reply(xcb_grab_pointer_reply(
+        probe.link(),
+        xcb_grab_pointer(probe.link(), 0, probe.root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                         XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+    const bool grabbed = answer && answer->status == XCB_GRAB_STATUS_SUCCESS;
+    if (grabbed) xcb_ungrab_pointer(probe.link(), XCB_CURRENT_TIME);
+    return grabbed;
+  };
+  EXPECT_FALSE(grab()) << "the drag holds the pointer";
+  editor->close();
+  EXPECT_TRUE(editor->children().empty()) << "the editor's window is gone";
+  EXPECT_TRUE(eventually(grab)) << "still held after close";
+  host.clearCalls();
+  editor->moveTo(at.x, at.y - 40);
+  editor->release();
+  editor->click(centre(qButtonRegion(1, 3)).x, centre(qButtonRegion(1, 3)).y);
+  std::this_thread::sleep_for(kAWhile);
+  EXPECT_TRUE(host.calls().empty()) << host.calls().size() << " calls to the host after close";
+}
+
+// A host window 32 bits deep gets an editor of its visual, opaque.
+TEST_F(Editor, InAHostWindowWithAlphaThePictureIsOpaque) {
+  editor.reset();
+  editor = std::make_unique<X11EditorHost>(library, probe, HostFrame{100, 100, 640, 200}, 32);
+  dispatch(editor->effect, effSetProgram, 0, 2);
+  ASSERT_TRUE(editor->open());
+  const Picture expected = expectedNow();
+  std::vector<uint32_t> words;
+  eventually([&] {
+    auto image = reply(xcb_get_image_reply(
+        probe.link(),
+        xcb_get_image(probe.link(), XCB_IMAGE_FORMAT_Z_PIXMAP, editor->editorWindow, 0, 0, 600, 155, ~0u), nullptr));
+    if (!image || image->depth != 32 || xcb_get_image_data_length(image.get()) != 600 * 155 * 4) return false;
+    const uint32_t* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image.get()));
+    words.assign(data, data + 600 * 155);
+    Picture colours{600, 155, words};
+    for (uint32_t& pixel : colours.pixels) pixel &= 0xFFFFFF;
+    return bool(samePicture(colours, expected));
+  });
+  ASSERT_EQ(words.size(), 600u * 155u) << "no 32-bit picture read back";
+  Picture colours{600, 155, words};
+  for (uint32_t& pixel : colours.pixels) pixel &= 0xFFFFFF;
+  EXPECT_TRUE(samePicture(colours, expected));
+  int transparent = 0;
+  for (uint32_t word : words) transparent += (word >> 24) != 0xFF;
+  EXPECT_EQ(transparent, 0) << "pixels whose alpha is not opaque";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, EditorAtScale, ::testing::ValuesIn(kScales),
+                         [](const ::testing::TestParamInfo<Scale>& info) {
+                           return std::to_string(info.param.halves * 50) + "percent";
+                         });
+
+}  // namespace
