@@ -41,7 +41,8 @@ bool EditorWindow::open(X11Display& on, xcb_window_t parent, int32_t width, int3
   const uint32_t noExposures = 0;  // PutImage needs none
   xcb_create_gc(link, context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   xcb_map_window(link, window);
-  xcb_flush(link);
+  // A round trip: the window is there for every request the host makes after effEditOpen.
+  XcbReply<xcb_get_input_focus_reply_t> done(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
   handShown = false;
   anyExposed = false;
   return true;
