@@ -61,13 +61,14 @@ class Lifecycle : public ::testing::Test {
 
 TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
   X11EditorHost first(library, probe, {100, 100, 640, 200}), second(library, probe, {100, 400, 640, 200});
-  // Once before counting: what is made once for good (the runtime's and XCB's own) is made now.
+  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
+  const int windows = topLevelWindows(probe);
+  // Once before the heap is counted: what is allocated once for good (the runtime's and XCB's own) is now.
   for (X11EditorHost* editor : {&first, &second}) {
     ASSERT_TRUE(editor->open());
     editor->close();
+    EXPECT_EQ(threadsOfThisProcess(), threads) << "a thread still running after effEditClose returned";
   }
-  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
-  const int windows = topLevelWindows(probe);
   const size_t heap = heapInUse();
   const auto start = std::chrono::steady_clock::now();
   constexpr int kCycles = 200;

@@ -175,7 +175,7 @@ TEST_P(EditorAtScale, OpensAtTheDesktopsScaleWithTheArtworkOfThatScale) {
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right - rect->left, scale.width);
   EXPECT_EQ(rect->bottom - rect->top, scale.height);
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   EXPECT_EQ(editor->width(), scale.width);
   EXPECT_EQ(editor->height(), scale.height);
   EXPECT_TRUE(host.callsOf(audioMasterSizeWindow).empty()) << "the size answered was right: no resize asked";
@@ -192,7 +192,7 @@ TEST_P(EditorAtScale, AskedForTheSizeAtAnotherDpiAsksTheHostToResizeAtOpen) {
   }
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->right - rect->left, at1x ? 1200 : 600);
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   std::vector<HostCall> resizes = host.callsOf(audioMasterSizeWindow);
   ASSERT_EQ(resizes.size(), 1u);
   EXPECT_EQ(resizes[0].index, scale.width);
@@ -204,7 +204,7 @@ TEST_P(EditorAtScale, AskedForTheSizeAtAnotherDpiAsksTheHostToResizeAtOpen) {
 }
 
 TEST_P(EditorAtScale, KnobDragSendsAutomationWithTravelAtTheScale) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   const Region& knob = scale.knob3;
   const Point at = centre(knob);
   const int start = int(double(parameter(2)) * 79.0) * 2;  // the shown frame × 2
@@ -252,7 +252,7 @@ TEST_P(EditorAtScale, KnobDragSendsAutomationWithTravelAtTheScale) {
 }
 
 TEST_P(EditorAtScale, QButtonsAtTheirScaledPlacesAreNotAutomation) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   const Region& q23 = scale.q23;
   const struct {
     const char* what;
@@ -285,7 +285,7 @@ TEST_P(EditorAtScale, QButtonsAtTheirScaledPlacesAreNotAutomation) {
 }
 
 TEST_P(EditorAtScale, LearnAndForgetWithTheStatusPopup) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   const Point at = centre(scale.knob3);
   const Point pointer = {editor->screenX(at.x), editor->screenY(at.y)};
   const struct {
@@ -331,7 +331,7 @@ TEST_P(EditorAtScale, LearnAndForgetWithTheStatusPopup) {
 }
 
 TEST_P(EditorAtScale, ColourDialogRecoloursThePanelAndItsCloseStoresTheColour) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   const Point logo = {scaledEdge(20, scale.halves), scaledEdge(8, scale.halves)};
   const DialogLayout layout = dialogLayoutFor(scale.halves);
   editor->click(logo.x, logo.y);
@@ -399,7 +399,7 @@ TEST_P(EditorAtScale, ColourDialogRecoloursThePanelAndItsCloseStoresTheColour) {
 }
 
 TEST_F(Editor, FollowsProgramChangesAndMidi) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   dispatch(editor->effect, effSetProgram, 0, 3);
   Picture expected = expectedNow();
   EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "program 3";
@@ -451,7 +451,7 @@ class CursorImages {
 };
 
 TEST_F(Editor, HandCursorOverTheLogoArrowElsewhere) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   CursorImages cursors(probe);
   probe.movePointer(1270, 1010);  // the root window, far from any other
   cursors.outside = cursors.shown();
@@ -474,7 +474,7 @@ TEST_F(Editor, HandCursorOverTheLogoArrowElsewhere) {
 // A host may keep its window after effEditClose: the closed editor leaves it
 // with the mouse, even in the middle of a drag.
 TEST_F(Editor, AClosedEditorLetsGoOfTheMouse) {
-  openShown();
+  ASSERT_NO_FATAL_FAILURE(openShown());
   const Point at = centre(knobRegion(1));
   editor->press(at.x, at.y);
   editor->moveTo(at.x, at.y - 20);
