@@ -410,6 +410,24 @@ TEST_F(Editor, FollowsProgramChangesAndMidi) {
   EXPECT_TRUE(samePicture(editor->shotWhen(expected), expected)) << "band 4 turned up by MIDI";
 }
 
+// The drag counts the pointer's travel on the screen: a host window moved
+// under the pointer meanwhile moves no knob.
+TEST_F(Editor, ADragCountsThePointersTravelOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(openShown());
+  const Point at = centre(knobRegion(5));
+  const int start = int(double(parameter(4)) * 79.0) * 2;
+  const int screenX = editor->screenX(at.x), screenY = editor->screenY(at.y);
+  editor->press(at.x, at.y);
+  probe.movePointer(screenX + 5, screenY);
+  ASSERT_EQ(automatedValue(4, 1), float(start / 158.0));
+  const uint32_t lower = uint32_t(editor->frame.y + 40);
+  xcb_configure_window(probe.link(), editor->hostWindow, XCB_CONFIG_WINDOW_Y, &lower);
+  xcb_flush(probe.link());
+  probe.movePointer(screenX + 5, screenY - 10);  // 50 rows up the window, 10 up the screen
+  EXPECT_EQ(automatedValue(4, 2), float((start + 10) / 158.0));
+  editor->release();
+}
+
 // The cursor shown, as XFixes reads it back, against the cursor font's own.
 class CursorImages {
  public:
