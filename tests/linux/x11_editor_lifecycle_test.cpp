@@ -159,6 +159,31 @@ TEST_F(Lifecycle, AHostWindowDestroyedUnderTheEditor) {
   EXPECT_TRUE(samePicture(editor.shotWhen(expected), expected));
 }
 
+// A host that closes the editor from inside the automation call a drag makes:
+// the call comes from the editor's own thread, which must not wait for itself.
+TEST_F(Lifecycle, AHostClosingTheEditorFromItsAutomationCallback) {
+  const int threads = threadsOfThisProcess();
+  X11EditorHost editor(library, probe);
+  ASSERT_TRUE(editor.open());
+  bool closed = false;
+  host.respond = [&](const HostCall& call) -> VstIntPtr {
+    if (call.opcode == audioMasterAutomate && !closed) {
+      closed = true;
+      dispatch(editor.effect, effEditClose);
+    }
+    return 0;
+  };
+  const Region knob = knobRegion(3);
+  editor.press(knob.left + 12, knob.top + 12);
+  editor.moveTo(knob.left + 12, knob.top);
+  EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() == threads; })) << "the thread ends";
+  editor.release();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(editor.children().empty());
+  host.respond = nullptr;
+  ASSERT_TRUE(editor.open()) << "and opens again";
+}
+
 // A host on a system without X (a server, a render farm) still loads and
 // plays the plug-in; only the editor does not open.
 TEST(WithoutADisplay, TheEffectProcessesAndTheEditorDoesNotOpen) {

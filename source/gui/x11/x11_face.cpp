@@ -28,12 +28,14 @@ void X11Face::beginHostCall() {
   if (hostCalls++ == 0 && eventsEnded) joinEvents();
 }
 
+// A host that closes the editor from inside a call the thread made to it
+// (automation) is on the thread itself: that one ends on its own.
 void X11Face::endHostCall() {
   bool stop = false;
   if (--hostCalls == 0 && display) {
     if (anythingShown())
       wake();  // the thread looks again at what there is to wait for
-    else if (events.joinable() && !eventsEnded)
+    else if (events.joinable() && !eventsEnded && events.get_id() != std::this_thread::get_id())
       stopping = stop = true;
     else if (!events.joinable())
       endSession();  // connected for the DPI, but no window was made
