@@ -159,6 +159,35 @@ TEST_F(Lifecycle, AHostWindowDestroyedUnderTheEditor) {
   EXPECT_TRUE(samePicture(editor.shotWhen(expected), expected));
 }
 
+// Ids the editor cannot draw in: it answers 0 and keeps nothing of the attempt.
+TEST_F(Lifecycle, WindowsTheEditorCannotOpenIn) {
+  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
+  X11EditorHost editor(library, probe);
+  xcb_connection_t* link = probe.link();
+  const xcb_window_t inputOnly = xcb_generate_id(link), gone = xcb_generate_id(link);
+  xcb_create_window(link, 0, inputOnly, probe.root(), 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(link, XCB_COPY_FROM_PARENT, gone, probe.root(), 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_destroy_window(link, gone);
+  const xcb_pixmap_t pixmap = xcb_generate_id(link);
+  xcb_create_pixmap(link, 24, pixmap, probe.root(), 100, 100);
+  std::free(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));  // all made when this returns
+  const struct {
+    const char* what;
+    uint32_t id;
+  } kParents[] = {{"an input-only window", inputOnly}, {"a destroyed window", gone}, {"a pixmap", pixmap}};
+  for (const auto& parent : kParents) {
+    SCOPED_TRACE(parent.what);
+    EXPECT_EQ(dispatch(editor.effect, effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(parent.id))), 0);
+    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_EQ(descriptorsOfThisProcess(), descriptors);
+  }
+  xcb_destroy_window(link, inputOnly);
+  xcb_free_pixmap(link, pixmap);
+  ASSERT_TRUE(editor.open()) << "and then into the host's window";
+}
+
 // A host that closes the editor from inside the automation call a drag makes:
 // the call comes from the editor's own thread, which must not wait for itself.
 TEST_F(Lifecycle, AHostClosingTheEditorFromItsAutomationCallback) {

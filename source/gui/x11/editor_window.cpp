@@ -34,18 +34,22 @@ bool EditorWindow::open(X11Display& on, xcb_window_t parent, int32_t width, int3
                                  XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW |
                                  XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                              on.cursor(false)};
-  xcb_create_window(link, XCB_COPY_FROM_PARENT, window, parent, 0, 0, uint16_t(width), uint16_t(height), 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                    XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+  const xcb_void_cookie_t made =
+      xcb_create_window_checked(link, XCB_COPY_FROM_PARENT, window, parent, 0, 0, uint16_t(width), uint16_t(height), 0,
+                                XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                                XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
   context = xcb_generate_id(link);
   const uint32_t noExposures = 0;  // PutImage needs none
   xcb_create_gc(link, context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  xcb_map_window(link, window);
-  // A round trip: the window is there for every request the host makes after effEditOpen.
-  XcbReply<xcb_get_input_focus_reply_t> done(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
+  const xcb_void_cookie_t mapped = xcb_map_window_checked(link, window);
+  // Waiting for the answers is a round trip: the window is there for every
+  // request the host makes after effEditOpen, or the parent went meanwhile.
+  XcbReply<xcb_generic_error_t> mapError(xcb_request_check(link, mapped)), makeError(xcb_request_check(link, made));
   handShown = false;
   anyExposed = false;
-  return true;
+  if (!mapError && !makeError) return true;
+  close();
+  return false;
 }
 
 void EditorWindow::close() {
