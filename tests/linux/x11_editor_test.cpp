@@ -19,6 +19,7 @@
 #include "config_folder_setting.h"
 #include "gui/layout.h"
 #include "gui/x11/dialog_layout.h"
+#include "gui/x11/panel_style.h"
 #include "x11_editor_host.h"
 #include "xft_dpi_setting.h"
 
@@ -342,11 +343,18 @@ TEST_P(EditorAtScale, ColourDialogRecoloursThePanelAndItsCloseStoresTheColour) {
   ASSERT_EQ(dialogPicture.height, scale.dialogPictureHeight);
   const Region pictureArea = {layout.picture.left, layout.picture.top, layout.picture.left + dialogPicture.width - 1,
                               layout.picture.top + dialogPicture.height - 1};
-  const Capture shot =
-      probe.captureWhen(dialog, [&](const Capture& c) { return samePicture(part(c, pictureArea), dialogPicture); });
+  // Lettering in the panel's text colour: the group's label on its top edge, and the button's.
+  const Area label = {layout.group.left, layout.group.top, layout.group.right + 1, layout.slider.top};
+  const Area button = {layout.button.left, layout.button.top, layout.button.right + 1, layout.button.bottom + 1};
+  const uint32_t text = kShadeRgb[int(Shade::text)];
+  const Capture shot = probe.captureWhen(dialog, [&](const Capture& c) {
+    return samePicture(part(c, pictureArea), dialogPicture) && c.count(text, label) > 0 && c.count(text, button) > 0;
+  });
   EXPECT_EQ(shot.width, layout.width);
   EXPECT_EQ(shot.height, layout.height);
   EXPECT_TRUE(samePicture(part(shot, pictureArea), dialogPicture)) << "the dialog picture of this scale";
+  EXPECT_GT(shot.count(text, label), 0) << "\"UI Color\"";
+  EXPECT_GT(shot.count(text, button), 0) << "\"Close\"";
 
   // The thumb dragged with the mouse: to the top, the bottom, then a little below where it began.
   const int sliderX = shot.x + (layout.slider.left + layout.slider.right) / 2;

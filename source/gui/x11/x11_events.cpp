@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 #include "x11_face.h"
 #include "xcb_reply.h"
@@ -44,7 +45,7 @@ void resetWakes(int descriptor) {
 
 void X11Face::run() {
   std::unique_lock<std::recursive_mutex> hold(lock);  // handlers run with it, waits without
-  const int connection = xcb_get_file_descriptor(display->connection());
+  const int connection = xcb_get_file_descriptor(display->connection()), wakes = wakeDescriptor;
   Clock::time_point nextTick = Clock::now() + kTick;
   while (!stopping && !display->broken()) {
     const Clock::time_point now = Clock::now();
@@ -60,9 +61,9 @@ void X11Face::run() {
     if (editor.shown()) timeout = millisecondsUntil(nextTick, now);
     if (popup.shown()) timeout = std::min(timeout < 0 ? INT32_MAX : timeout, millisecondsUntil(popup.deadline(), now));
     hold.unlock();
-    pollfd waits[] = {{connection, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
+    pollfd waits[] = {{connection, POLLIN, 0}, {wakes, POLLIN, 0}};
     poll(waits, 2, timeout);
-    if (waits[1].revents & POLLIN) resetWakes(wakeDescriptor);
+    if (waits[1].revents & POLLIN) resetWakes(wakes);
     hold.lock();
   }
   endSession();

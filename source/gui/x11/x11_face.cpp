@@ -84,6 +84,7 @@ bool X11Face::openWindow(void* parent, int32_t width, int32_t height) {
   } catch (const std::system_error&) {  // no thread to be had: no editor either
   }
   if (events.joinable()) return true;
+  joinEvents();  // none to join: closes the descriptor
   editor.close();
   return false;
 }
