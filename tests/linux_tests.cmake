@@ -29,6 +29,11 @@ add_test(NAME rate_warning_test COMMAND rate_warning_test)
 set_tests_properties(rate_warning_test PROPERTIES TIMEOUT 120  # a box that never closed would hang, not fail
   RESOURCE_LOCK x11_display)  # the pointer it clicks with is the display's one
 
+# Debian's Ardour 7 renders through both libraries as r4m-host does, sample for
+# sample (about 30 s); not run while the Linux build has no r4m-host.
+add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render_test $<TARGET_FILE_DIR:r4m_plugin>)
+set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
+
 # Xft.dpi read from a resource database's text.
 add_executable(xft_dpi_test linux/xft_dpi_test.cpp ${CMAKE_SOURCE_DIR}/source/gui/x11/xft_dpi.cpp)
 target_include_directories(xft_dpi_test PRIVATE ${CMAKE_SOURCE_DIR}/source)

@@ -218,8 +218,8 @@ TEST_F(RateMessages, TheQuestionWaitsForItsAnswer) {
   const Case cases[] = {
       {"OK clicked", [](RateMessages& test, X11Probe&, xcb_window_t window) { test.clickOk(window); }},
       {"the close box", [](RateMessages&, X11Probe& probe, xcb_window_t window) { probe.askToClose(window); }},
-      {"Return", [](RateMessages&, X11Probe& probe, xcb_window_t) { probe.typeKey(kReturn); }},
-      {"Escape", [](RateMessages&, X11Probe& probe, xcb_window_t) { probe.typeKey(kEscape); }},
+      {"Return", [](RateMessages&, X11Probe& probe, xcb_window_t w) { probe.focus(w), probe.typeKey(kReturn); }},
+      {"Escape", [](RateMessages&, X11Probe& probe, xcb_window_t w) { probe.focus(w), probe.typeKey(kEscape); }},
       {"the display's connection lost", [](RateMessages&, X11Probe& probe, xcb_window_t w) { probe.killOwner(w); }},
   };
   for (const Case& c : cases) {
@@ -230,7 +230,6 @@ TEST_F(RateMessages, TheQuestionWaitsForItsAnswer) {
     const Capture shot = painted(window);
     EXPECT_GT(shot.count(kTextColour), 100);
     EXPECT_EQ(answer.wait_for(kAWhile), std::future_status::timeout) << "did not wait for the user";
-    probe.movePointer(shot.x + 20, shot.y + shot.height / 3);  // keys go to the window under the pointer
     c.answer(*this, probe, window);
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_TRUE(answer.get());

@@ -152,6 +152,11 @@ void X11Probe::pressButton(uint8_t button) { fakeInput(XCB_BUTTON_PRESS, button)
 
 void X11Probe::releaseButton(uint8_t button) { fakeInput(XCB_BUTTON_RELEASE, button); }
 
+void X11Probe::focus(xcb_window_t window) {
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));  // done when it returns
+}
+
 xcb_keycode_t X11Probe::keycodeOf(uint32_t keysym) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   const int keys = setup->max_keycode - setup->min_keycode + 1;

@@ -53,6 +53,9 @@ class X11Probe {
   void movePointer(int screenX, int screenY);
   void pressButton(uint8_t button = XCB_BUTTON_INDEX_1);
   void releaseButton(uint8_t button = XCB_BUTTON_INDEX_1);
+  // What a window manager does for a new window: gives it the keyboard. (Without
+  // one the keyboard may stay with whoever took it last, Wine's desktop say.)
+  void focus(xcb_window_t window);
   void typeKey(uint32_t keysym);
   // A key held down until released: a modifier for the clicks between.
   void pressKey(uint32_t keysym);
