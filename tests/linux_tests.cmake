@@ -56,7 +56,7 @@ target_include_directories(r4m_x11_testhost PUBLIC ${CMAKE_SOURCE_DIR}/source ${
 target_compile_definitions(r4m_x11_testhost PUBLIC R4M_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
 pkg_check_modules(XCB_XFIXES REQUIRED IMPORTED_TARGET xcb-xfixes)
 target_link_libraries(r4m_x11_testhost PUBLIC r4m_testhost PkgConfig::XCB PkgConfig::XCB_XTEST PkgConfig::XCB_XFIXES)
-foreach(name x11_editor_test x11_editor_lifecycle_test)
+foreach(name x11_editor_test x11_editor_window_test x11_editor_lifecycle_test)
   add_executable(${name} linux/${name}.cpp)
   target_link_libraries(${name} PRIVATE r4m_x11_testhost gtest_main)
   add_dependencies(${name} r4m_plugin r4m_all_rates)
