@@ -31,8 +31,7 @@ bool EditorWindow::open(X11Display& on, xcb_window_t parent, int32_t width, int3
   // No background: every pixel is the editor's, put on at each exposure.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
                              XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW |
-                                 XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                              on.cursor(false)};
   const xcb_void_cookie_t made =
       xcb_create_window_checked(link, XCB_COPY_FROM_PARENT, window, parent, 0, 0, uint16_t(width), uint16_t(height), 0,
@@ -134,9 +133,6 @@ void EditorWindow::handle(const xcb_generic_event_t& event, Gui& gui) {
       gui.changeCursor();
       return;
     }
-    case XCB_LEAVE_NOTIFY:  // another client grabbed the pointer: the drag's button-up will not come here
-      if (reinterpret_cast<const xcb_leave_notify_event_t&>(event).mode == XCB_NOTIFY_MODE_GRAB) gui.endDrag();
-      return;
     case XCB_DESTROY_NOTIFY:  // the host destroyed its window, and ours with it
       forget();
       return;

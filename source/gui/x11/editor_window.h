@@ -1,6 +1,8 @@
 // The editor's child window in the host's window: the picture put on it, the
 // cursor, and the mouse passed on to the editor. The pointer grab X gives a
-// window from a button press until the last release is the drag's capture.
+// window from a button press until the last release is the drag's capture;
+// no other client can take the pointer meanwhile, so a drag ends with its own
+// release, a close or a new press.
 #pragma once
 
 #include <xcb/xcb.h>
