@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "host_files.h"
-#include "linux/xft_dpi.h"
+#include "linux/desktop_dpi.h"
 #include "plugin_file.h"
 
 extern char** environ;

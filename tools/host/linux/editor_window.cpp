@@ -1,5 +1,5 @@
 // The editor's window on Linux: a top-level X11 window of ours, the DPI from
-// Xft.dpi, and its pixels read back with XGetImage.
+// Xft.dpi as the editor reads it, and its pixels read back with XGetImage.
 #include "editor_window.h"
 
 #include <X11/Xlib.h>
@@ -10,8 +10,9 @@
 #include <thread>
 
 #include "commands.h"
+#include "desktop_dpi.h"
+#include "gui/x11/xft_dpi.h"
 #include "picture.h"
-#include "xft_dpi.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ class X11EditorWindow : public EditorWindow {
     XCloseDisplay(display);
   }
   void* handle() override { return reinterpret_cast<void*>(frame); }  // the X window id, as Linux hosts pass it
-  unsigned dpi() override {
-    std::string resources;
-    return readResources(display, resources) ? xftDpiIn(resources) : xftDpiIn("");
-  }
+  unsigned dpi() override { return xftDpiOfDisplay(); }  // as the editor reads it
   void resize(int width, int height) override {
     holdSize(display, frame, width, height);
     XResizeWindow(display, frame, unsigned(width), unsigned(height));

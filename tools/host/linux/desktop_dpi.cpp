@@ -1,45 +1,26 @@
-#include "xft_dpi.h"
+#include "desktop_dpi.h"
 
 #include <X11/Xatom.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
 
-constexpr unsigned kDefaultDpi = 96;  // what X11 toolkits take when no desktop says otherwise
-
-// The value of an Xft.dpi line ("Xft.dpi", blanks, ':', the value), or null.
-const char* xftDpiValue(const std::string& line) {
-  size_t at = line.find_first_not_of(" \t");
-  if (at == std::string::npos || line.compare(at, 7, "Xft.dpi") != 0) return nullptr;
-  at = line.find_first_not_of(" \t", at + 7);
-  return at != std::string::npos && line[at] == ':' ? line.c_str() + at + 1 : nullptr;
+// "Xft.dpi", blanks, ':' and a value: a line the editor reads its DPI from.
+bool isXftDpiLine(const std::string& line) {
+  if (line.compare(0, 7, "Xft.dpi") != 0) return false;
+  const size_t colon = line.find_first_not_of(" \t\r", 7);
+  return colon != std::string::npos && line[colon] == ':';
 }
 
 }  // namespace
-
-unsigned xftDpiIn(const std::string& resources) {
-  unsigned dpi = kDefaultDpi;
-  std::istringstream lines(resources);
-  std::string line;
-  while (std::getline(lines, line)) {  // a later line overrides an earlier one, as in the resource database
-    const char* value = xftDpiValue(line);
-    if (!value) continue;
-    char* end = nullptr;
-    const double number = std::strtod(value, &end);
-    if (end != value && std::isfinite(number) && number >= 1.0 && number < 100000.0) dpi = unsigned(number);
-  }
-  return dpi;
-}
 
 std::string withXftDpi(const std::string& resources, unsigned dpi) {
   std::string result;
   std::istringstream lines(resources);
   std::string line;
   while (std::getline(lines, line))
-    if (!xftDpiValue(line)) result += line + '\n';
+    if (!isXftDpiLine(line)) result += line + '\n';
   return result + "Xft.dpi:\t" + std::to_string(dpi) + '\n';
 }
 

@@ -1,14 +1,13 @@
-// The display's DPI on X11 as desktops publish it: the Xft.dpi resource in the
-// root window's RESOURCE_MANAGER property, one "name:\tvalue" line per
-// resource ("Xft.dpi:\t144", sometimes written "144.0").
+// The desktop's DPI setting on X11, as `editor --dpi` sets it for its run and
+// puts it back: the Xft.dpi resource in the root window's RESOURCE_MANAGER
+// property, one "name:\tvalue" line per resource. The editor reads it with
+// its own xftDpi (source/gui/x11/xft_dpi.h), and so does the host.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <string>
 
-// The DPI the resources give; 96 where they give none.
-unsigned xftDpiIn(const std::string& resources);
 // The resources with Xft.dpi set to `dpi` and every other line as it was.
 std::string withXftDpi(const std::string& resources, unsigned dpi);
 
