@@ -30,8 +30,8 @@ bool readResources(Display* display, std::string& resources) {
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   // Up to 64 MiB in 32-bit units: the whole property.
-  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1L << 24, False, XA_STRING,
-                         &type, &format, &count, &remaining, &data) != Success)
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1L << 24, False, XA_STRING, &type,
+                         &format, &count, &remaining, &data) != Success)
     return false;
   const bool present = type == XA_STRING && format == 8;
   if (present) resources.assign(reinterpret_cast<char*>(data), count);

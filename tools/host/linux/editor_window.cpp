@@ -53,7 +53,7 @@ class X11EditorWindow : public EditorWindow {
     XCloseDisplay(display);
   }
   void* handle() override { return reinterpret_cast<void*>(frame); }  // the X window id, as Linux hosts pass it
-  unsigned dpi() override { return xftDpiOfDisplay(); }  // as the editor reads it
+  unsigned dpi() override { return xftDpiOfDisplay(); }               // as the editor reads it
   void resize(int width, int height) override {
     holdSize(display, frame, width, height);
     XResizeWindow(display, frame, unsigned(width), unsigned(height));
