@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_window.h"
 #include "test_host.h"
 
 // 0x00RRGGBB pixels, rows top down.
@@ -30,8 +31,6 @@ void storeColour(DWORD value);
 Picture resourcePicture(HMODULE module, int id, std::vector<int> hues = {});
 // What the window shows now (its client area, from the screen).
 Picture capture(HWND window, int width, int height);
-// Runs the thread's messages for a while: paints, timer ticks, popups.
-void pump(DWORD milliseconds);
 // Puts the real cursor at a screen point and waits until Wine reports it there.
 void moveCursor(POINT point);
 // Ctrl and Shift held or not in this thread's key state, which GetKeyState reads.

@@ -8,7 +8,7 @@
 
 #include "dsp/stdvst.h"
 #include "gui/gui.h"
-#include "win32/module_instance.h"
+#include "linked_effect.h"
 #include "plugin_under_test.h"
 #include "shared_word.h"
 #include "test_host.h"
@@ -60,7 +60,7 @@ inline int32_t rateWithoutTables() { return pluginUnderTest().allRates ? 32000 :
 class EffectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    moduleInstance = GetModuleHandleA(nullptr);
+    prepareLinkedEffect();
     effect = std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest());
   }
   EffectInspector inspect() { return EffectInspector(*effect); }
