@@ -1,4 +1,5 @@
-# The test programs of the Linux libraries, built natively and run as they are.
+# The test programs of the Linux libraries, built natively and run as they
+# are, inside the Xvfb of the test run.
 
 # The editor's bitmaps as packed into the library, against the committed BMPs.
 add_executable(packed_artwork_test packed_artwork_test.cpp ${R4M_PACKED_ARTWORK}
@@ -8,8 +9,59 @@ target_compile_definitions(packed_artwork_test PRIVATE R4M_RESOURCES_DIR="${CMAK
 target_link_libraries(packed_artwork_test PRIVATE gtest_main)
 add_test(NAME packed_artwork_test COMMAND packed_artwork_test)
 
-# The recording host: loads the real library as a sequencer does.
-add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp)
+# The recording host: loads the real library as a sequencer does. With it, what
+# each system has its own of (under linux/ here, win32/ there, found by the
+# include path): the host window, the leak probes, the warning watcher, on
+# connections of their own to the X display.
+find_library(R4M_XCB xcb REQUIRED)
+add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp editor_frame.cpp linux/host_window.cpp
+  linux/leak_probes.cpp linux/message_box_watcher.cpp)
 target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_CURRENT_SOURCE_DIR}/linux)
-target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread)
+target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread ${R4M_XCB})
+
+# What the two plug-ins share, as on Windows: the base frame and the host's
+# services, the record, lifecycle and rate policy, programs and parameters,
+# construction without memory, the two side by side.
+r4m_test(base_frame_test SOURCES base_frame_test.cpp LIBS r4m_base r4m_testhost)
+r4m_test(host_services_test SOURCES host_services_test.cpp LIBS r4m_base r4m_testhost)
+r4m_test(value_text_test SOURCES value_text_test.cpp LIBS r4m_base gtest)
+r4m_test(host_frame_test SOURCES host_frame_test.cpp LIBS r4m_testhost)
+r4m_test(lifecycle_test SOURCES lifecycle_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(programs_test SOURCES programs_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(parameters_test SOURCES parameters_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(allocation_test SOURCES allocation_test.cpp ${CMAKE_SOURCE_DIR}/source/main.cpp LIBS r4m_core r4m_testhost)
+target_compile_definitions(allocation_test PRIVATE R4M_EDITION=r4mEdition)
+r4m_test(editions_test SOURCES editions_test.cpp LIBS r4m_core r4m_testhost)
+
+# Filter engine
+r4m_test(coefficient_tables_test SOURCES coefficient_tables_test.cpp LIBS r4m_core)
+r4m_test(cascade_test SOURCES cascade_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(cascade_host_test SOURCES cascade_host_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(cascade_kernels_test SOURCES cascade_kernels_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(silent_tail_test SOURCES silent_tail_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(hue_test SOURCES hue_test.cpp LIBS gtest)
+target_include_directories(hue_test PRIVATE ${CMAKE_SOURCE_DIR}/source)
+
+# Robustness: random hosts, threads, many instances (long forms: tools/robustness).
+r4m_test(dispatcher_fuzz_test SOURCES dispatcher_fuzz_test.cpp LIBS r4m_testhost)
+r4m_test(threads_test SOURCES threads_test.cpp LIBS r4m_core r4m_testhost)
+r4m_test(instances_test SOURCES instances_test.cpp LIBS r4m_testhost)
+
+foreach(name host_frame_test lifecycle_test editions_test cascade_host_test dispatcher_fuzz_test instances_test)
+  add_dependencies(${name} r4m_plugin r4m_all_rates)  # they load the libraries beside them
+endforeach()
+# The cascade's tests again with each kernel asked for by name (a kernel the
+# processor lacks falls back to the fastest it has).
+foreach(name cascade_test cascade_host_test silent_tail_test)
+  foreach(kernel sse2 avx)
+    add_test(NAME ${name}_${kernel} COMMAND ${name})
+    set_tests_properties(${name}_${kernel} PROPERTIES ENVIRONMENT R4M_CASCADE_KERNEL=${kernel})
+  endforeach()
+endforeach()
+# The programs that test what both plug-ins share run again on All Rates.
+foreach(name host_frame_test lifecycle_test cascade_test cascade_host_test cascade_kernels_test silent_tail_test
+    dispatcher_fuzz_test instances_test)
+  add_test(NAME ${name}_all_rates COMMAND ${name})
+  set_tests_properties(${name}_all_rates PROPERTIES ENVIRONMENT R4M_PLUGIN=R4-M-AllRates.so)
+endforeach()
