@@ -15,8 +15,9 @@
 
 struct EffectInspector {
   explicit EffectInspector(stdvst& effect) : effect(effect) {}
-  int32_t gainRow(int band) const { return effect.gainRow[band - 1]; }
-  int32_t qSel(int band) const { return effect.pval->qSel[band - 1]; }
+  // Read as the audio path reads them: another thread may be writing.
+  int32_t gainRow(int band) const { return loadShared(effect.gainRow[band - 1]); }
+  int32_t qSel(int band) const { return loadShared(effect.pval->qSel[band - 1]); }
   double gainValue(int band) const { return effect.pval->gainValue[band - 1]; }
   int32_t ccNumber(int band) const { return effect.ccNumber[band - 1]; }
   int32_t lastLearnGesture() const { return effect.lastLearnGesture; }
