@@ -65,3 +65,12 @@ foreach(name host_frame_test lifecycle_test cascade_test cascade_host_test casca
   add_test(NAME ${name}_all_rates COMMAND ${name})
   set_tests_properties(${name}_all_rates PROPERTIES ENVIRONMENT R4M_PLUGIN=R4-M-AllRates.so)
 endforeach()
+
+# Each library as a file: ELF machine, the one export, what it needs from the
+# system (and from glibc, which version at least), no text relocations, no
+# executable stack; and the check itself against libraries that break each rule.
+add_test(NAME so_static_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-so $<TARGET_FILE:r4m_plugin>)
+add_test(NAME so_static_check_all_rates COMMAND ${CMAKE_SOURCE_DIR}/tools/check-so $<TARGET_FILE:r4m_all_rates>)
+add_test(NAME so_check_rejects COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/linux/check_so_rejects.sh
+  ${CMAKE_SOURCE_DIR}/tools/check-so)
+set_tests_properties(so_check_rejects PROPERTIES PASS_REGULAR_EXPRESSION "check-so: every broken rule named")
