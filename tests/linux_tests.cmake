@@ -74,3 +74,7 @@ add_test(NAME so_static_check_all_rates COMMAND ${CMAKE_SOURCE_DIR}/tools/check-
 add_test(NAME so_check_rejects COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/linux/check_so_rejects.sh
   ${CMAKE_SOURCE_DIR}/tools/check-so)
 set_tests_properties(so_check_rejects PROPERTIES PASS_REGULAR_EXPRESSION "check-so: every broken rule named")
+# The instruction sets of the audio path's objects, as for the DLLs: the AVX
+# and AVX-512 kernels alone use VEX or EVEX, and none FMA.
+add_test(NAME kernel_instruction_sets COMMAND ${CMAKE_SOURCE_DIR}/tools/check-kernels linux-x86_64
+  ${CMAKE_BINARY_DIR}/CMakeFiles/r4m_core.dir/source/dsp)
