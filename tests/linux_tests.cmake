@@ -78,3 +78,24 @@ set_tests_properties(so_check_rejects PROPERTIES PASS_REGULAR_EXPRESSION "check-
 # and AVX-512 kernels alone use VEX or EVEX, and none FMA.
 add_test(NAME kernel_instruction_sets COMMAND ${CMAKE_SOURCE_DIR}/tools/check-kernels linux-x86_64
   ${CMAKE_BINARY_DIR}/CMakeFiles/r4m_core.dir/source/dsp)
+
+# The robustness programs again in a checking build beside this one, with the
+# libraries built the same way (tools/build makes it: R4M_SANITIZERS there,
+# R4M_SANITIZED_BUILD naming it here). AddressSanitizer and
+# UndefinedBehaviorSanitizer stop a program at their first report, and leaks
+# are reported when it ends.
+set(r4m_checked_programs lifecycle_test dispatcher_fuzz_test threads_test instances_test)
+if(R4M_SANITIZERS)
+  add_custom_target(r4m_checked)
+  add_dependencies(r4m_checked ${r4m_checked_programs} r4m_plugin r4m_all_rates)
+elseif(R4M_SANITIZED_BUILD)
+  foreach(name ${r4m_checked_programs})
+    add_test(NAME sanitized_${name} COMMAND ${R4M_SANITIZED_BUILD}/bin/${name})
+    set_tests_properties(sanitized_${name} PROPERTIES ENVIRONMENT "R4M_STRESS_SECONDS=1;ASAN_OPTIONS=detect_leaks=1")
+  endforeach()
+  foreach(name lifecycle_test dispatcher_fuzz_test instances_test)
+    add_test(NAME sanitized_${name}_all_rates COMMAND ${R4M_SANITIZED_BUILD}/bin/${name})
+    set_tests_properties(sanitized_${name}_all_rates PROPERTIES
+      ENVIRONMENT "R4M_PLUGIN=R4-M-AllRates.so;ASAN_OPTIONS=detect_leaks=1")
+  endforeach()
+endif()

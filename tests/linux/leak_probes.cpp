@@ -8,6 +8,11 @@
 
 #include "host_window.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer runtime's count of bytes allocated and not yet freed (GCC ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // The number after `field` in a /proc file of "Name:   value" lines, or -1.
@@ -47,8 +52,14 @@ int windowsOnTheDisplay() {
 }  // namespace
 
 double privateMemoryBytes() {
+#ifdef __SANITIZE_ADDRESS__
+  // AddressSanitizer keeps freed blocks in quarantine, and its shadow grows
+  // with them: the heap in use, as its allocator counts it, instead.
+  return double(__sanitizer_get_current_allocated_bytes());
+#else
   return 1024.0 * double(procField("/proc/self/smaps_rollup", "Private_Clean:") +
                          procField("/proc/self/smaps_rollup", "Private_Dirty:"));
+#endif
 }
 
 SystemObjects systemObjects() {
