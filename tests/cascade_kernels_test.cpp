@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -249,11 +250,13 @@ class ConcurrentChange : public CascadeKernels {
     EXPECT_GE(inside, wanted) << "too few changes landed inside a block to tell";
   }
 
-  // The frame of one channel at which the output starts to follow `after`,
-  // or -1 when no single frame explains it.
-  static int landingFrame(const SectionMemory (&memory)[7][2], const CascadeSettings& before,
-                          const CascadeSettings& after, int channel, const std::vector<float>& input,
-                          const std::vector<float>& output) {
+  // The frames of one channel at which the output may have started to follow
+  // `after`, latest first; none when no single frame explains it. Where a
+  // frame's output rounds to the same float under both settings, the frame
+  // before and the frame after both explain it.
+  static std::vector<int> landingFrames(const SectionMemory (&memory)[7][2], const CascadeSettings& before,
+                                        const CascadeSettings& after, int channel, const std::vector<float>& input,
+                                        const std::vector<float>& output) {
     // The first frame that differs from `before` all along is the last candidate.
     ReferenceCascade unchanged;
     std::memcpy(unchanged.memory, memory, sizeof unchanged.memory);
@@ -265,6 +268,7 @@ class ConcurrentChange : public CascadeKernels {
           break;
         }
     });
+    std::vector<int> frames;
     for (int k = firstDifferent; k >= 0 && k >= firstDifferent - 8; k--) {
       ReferenceCascade reference;
       std::memcpy(reference.memory, memory, sizeof reference.memory);
@@ -273,9 +277,22 @@ class ConcurrentChange : public CascadeKernels {
         for (int i = 0; i < kBlock && same; i++)
           same = reference.frame(i < k ? before : after, channel, input[size_t(i)]) == output[size_t(i)];
       });
-      if (same) return k;
+      if (same) frames.push_back(k);
     }
-    return -1;
+    return frames;
+  }
+
+  // Whether some frame of the left channel's and some of the right's stand `lag` frames apart, left later.
+  static bool landApart(const std::vector<int>& left, const std::vector<int>& right, int lag) {
+    for (int l : left)
+      for (int r : right)
+        if (l == r + lag) return true;
+    return false;
+  }
+  static std::string listed(const std::vector<int>& frames) {
+    std::string text;
+    for (int frame : frames) text += " " + std::to_string(frame);
+    return frames.empty() ? " none" : text;
   }
 };
 
@@ -287,11 +304,13 @@ TEST_F(ConcurrentChange, ARateChangeLandsForWholeFrames) {
                [&] { inspect().setSampleRateInt(kRate44k); },
                [&](const SectionMemory(&memory)[7][2], const CascadeSettings& before, bool, const CascadeSettings& after,
                    bool, const StereoBlock& input, const StereoBlock& output) {
-                 const int left = landingFrame(memory, before, after, 0, input.left, output.left);
-                 const int right = landingFrame(memory, before, after, 1, input.right, output.right);
-                 EXPECT_GE(left, 0);
-                 EXPECT_EQ(left, right) << "both channels of a frame run at the rate it read";
-                 return left > 0 && left < kBlock;
+                 const auto left = landingFrames(memory, before, after, 0, input.left, output.left);
+                 const auto right = landingFrames(memory, before, after, 1, input.right, output.right);
+                 EXPECT_FALSE(left.empty());
+                 EXPECT_TRUE(landApart(left, right, 0))
+                     << "both channels of a frame run at the rate it read: left" << listed(left) << ", right"
+                     << listed(right);
+                 return !left.empty() && left.front() > 0 && left.front() < kBlock;
                },
                20);
   }
@@ -305,11 +324,12 @@ TEST_F(ConcurrentChange, ARowChangeLandsForEachChannelOnce) {
     landInside([&] { effect->setParameter(2, 0.9f); }, [&] { effect->setParameter(2, 0.3f); },
                [&](const SectionMemory(&memory)[7][2], const CascadeSettings& before, bool, const CascadeSettings& after,
                    bool, const StereoBlock& input, const StereoBlock& output) {
-                 const int left = landingFrame(memory, before, after, 0, input.left, output.left);
-                 const int right = landingFrame(memory, before, after, 1, input.right, output.right);
-                 EXPECT_GE(right, 0);
-                 EXPECT_TRUE(left == right || left == right + 1) << "left " << left << ", right " << right;
-                 return right > 0 && right < kBlock;
+                 const auto left = landingFrames(memory, before, after, 0, input.left, output.left);
+                 const auto right = landingFrames(memory, before, after, 1, input.right, output.right);
+                 EXPECT_FALSE(right.empty());
+                 EXPECT_TRUE(landApart(left, right, 0) || landApart(left, right, 1))
+                     << "left" << listed(left) << ", right" << listed(right);
+                 return !right.empty() && right.front() > 0 && right.front() < kBlock;
                },
                20);
   }

@@ -96,9 +96,6 @@ TEST_F(Lifecycle, SampleRatePolicy) {
   // The rates All Rates alone has tables for.
   const std::vector<std::string> extraRate = pluginUnderTest().allRates ? std::vector<std::string>{}
                                                                          : std::vector<std::string>{kUnsupported};
-  // Interim on Linux: until its warning window lands, no question is asked.
-  const std::vector<std::string> noRate = kWarningHasWindow ? std::vector<std::string>{kUnsupported, kNoRate}
-                                                            : std::vector<std::string>{kUnsupported};
   const RateCase cases[] = {
       {96000.0f, 96000, {}},
       {44100.9f, 44100, {}},
@@ -110,10 +107,10 @@ TEST_F(Lifecycle, SampleRatePolicy) {
       {32000.0f, 32000, {kUnsupported}},
       {47999.0f, 47999, {kUnsupported}},
       {384000.0f, 384000, {kUnsupported}},
-      {0.0f, 44100, noRate},
+      {0.0f, 44100, {kUnsupported, kNoRate}},
       {-5.0f, -5, {kUnsupported}},
       {1e20f, INT32_MAX, {kUnsupported}},
-      {std::numeric_limits<float>::quiet_NaN(), 44100, noRate},
+      {std::numeric_limits<float>::quiet_NaN(), 44100, {kUnsupported, kNoRate}},
   };
   for (const RateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "rate " << c.rate);
@@ -151,7 +148,6 @@ TEST_F(Lifecycle, TheWarningLetsResumeReturnAndDoesNotStack) {
   ASSERT_TRUE(watcher.waitForSeen(1, 2000));
   EXPECT_EQ(watcher.seen()[0].text, kUnsupported);
   EXPECT_EQ(inspect().sampleRateInt(), 32000);
-  if (!kWarningHasWindow) GTEST_SKIP() << "one window at a time: the warning has no window of its own in this build";
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(watcher.openBoxes().size(), 1u);
   EXPECT_EQ(watcher.seen().size(), 1u);

@@ -13,12 +13,30 @@ add_test(NAME packed_artwork_test COMMAND packed_artwork_test)
 # each system has its own of (under linux/ here, win32/ there, found by the
 # include path): the host window, the leak probes, the warning watcher, on
 # connections of their own to the X display.
-find_library(R4M_XCB xcb REQUIRED)
 add_library(r4m_testhost STATIC test_host.cpp plugin_under_test.cpp editor_frame.cpp linux/host_window.cpp
   linux/leak_probes.cpp linux/message_box_watcher.cpp)
 target_include_directories(r4m_testhost PUBLIC ${CMAKE_SOURCE_DIR}/base ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_CURRENT_SOURCE_DIR}/linux)
-target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread ${R4M_XCB})
+target_link_libraries(r4m_testhost PUBLIC gtest ${CMAKE_DL_LIBS} pthread PkgConfig::XCB)
+
+# The system's services: the remembered colour's file, and the rate warning's
+# window (a real window under Xvfb, answered through XTest) and its line on
+# standard error.
+pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+add_executable(colour_file_test linux/colour_file_test.cpp)
+target_include_directories(colour_file_test PRIVATE ${CMAKE_SOURCE_DIR}/source linux)
+target_link_libraries(colour_file_test PRIVATE r4m_core gtest_main)
+add_test(NAME colour_file_test COMMAND colour_file_test)
+add_executable(rate_warning_test linux/rate_warning_test.cpp linux/x11_probe.cpp)
+target_include_directories(rate_warning_test PRIVATE ${CMAKE_SOURCE_DIR}/source linux)
+target_link_libraries(rate_warning_test PRIVATE r4m_core PkgConfig::XCB_XTEST gtest_main)
+add_test(NAME rate_warning_test COMMAND rate_warning_test)
+set_tests_properties(rate_warning_test PROPERTIES TIMEOUT 120)  # a box that never closed would hang, not fail
+
+# Debian's Ardour 7 renders through both libraries as r4m-host does, sample for
+# sample (about 30 s); not run while the Linux build has no r4m-host.
+add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render_test $<TARGET_FILE_DIR:r4m_plugin>)
+set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
 
 # What the two plug-ins share, as on Windows: the base frame and the host's
 # services, the record, lifecycle and rate policy, programs and parameters,

@@ -18,18 +18,14 @@ constexpr long long kAskAgain = 500;   // milliseconds before a window still up 
 
 void waitAMoment() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
-std::string withoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(" \t\r") + 1);  // all blank: npos + 1 is 0
-  return line;
-}
-
 }  // namespace
 
 std::string asShown(const char* text) {
   std::string line(text);
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return withoutTrailingBlanks(line);
+  line.erase(line.find_last_not_of(' ') + 1);  // all blank: npos + 1 is 0
+  return line;
 }
 
 MessageBoxWatcher::MessageBoxWatcher(Answer answer, const char* title)
@@ -47,6 +43,10 @@ MessageBoxWatcher::MessageBoxWatcher(Answer answer, const char* title)
     utf8 = atom("UTF8_STRING");
     protocols = atom("WM_PROTOCOLS");
     deleteWindow = atom("WM_DELETE_WINDOW");
+    // Told of every top-level window mapped, unmapped or destroyed from now on.
+    const uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, events);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   }
   thread = std::thread([this] { watch(); });
 }
@@ -79,8 +79,7 @@ xcb_atom_t MessageBoxWatcher::atom(const char* name) const {
   return found;
 }
 
-// Passes everything on as it comes; a warning's line becomes a box where the
-// warning has no window, and waits for its window otherwise.
+// Passes everything on as it comes, and keeps the warnings' texts for their windows.
 void MessageBoxWatcher::readStandardError() const {
   if (lines[0] < 0) return;
   char chunk[4096];
@@ -92,12 +91,7 @@ void MessageBoxWatcher::readStandardError() const {
     partLine.append(chunk, size_t(got));
     for (size_t end; (end = partLine.find('\n')) != std::string::npos; partLine.erase(0, end + 1)) {
       const std::string line = partLine.substr(0, end);
-      if (line.compare(0, linePrefix.size(), linePrefix) != 0) continue;
-      std::string text = withoutTrailingBlanks(line.substr(linePrefix.size()));
-      if (kWarningHasWindow)
-        unclaimed.push_back(text);
-      else
-        boxes.push_back({text, true, false});
+      if (line.compare(0, linePrefix.size(), linePrefix) == 0) unclaimed.push_back(line.substr(linePrefix.size()));
     }
   }
 }
@@ -118,13 +112,7 @@ bool MessageBoxWatcher::waitForSeen(size_t count, int milliseconds) const {
   return true;
 }
 
-std::vector<xcb_window_t> MessageBoxWatcher::openBoxes() const {
-  std::vector<xcb_window_t> found;
-  if (xcb_connection_has_error(connection)) return found;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-  if (!tree) return found;
-  const xcb_window_t* windows = xcb_query_tree_children(tree);
-  const int count = xcb_query_tree_children_length(tree);
+std::vector<xcb_window_t> MessageBoxWatcher::ofTheTitle(const xcb_window_t* windows, int count) const {
   // Every question asked before any answer is waited for: one round trip in all.
   struct Questions {
     xcb_get_window_attributes_cookie_t attributes;
@@ -135,6 +123,7 @@ std::vector<xcb_window_t> MessageBoxWatcher::openBoxes() const {
     asked.push_back({xcb_get_window_attributes(connection, windows[i]),
                      xcb_get_property(connection, 0, windows[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
                      xcb_get_property(connection, 0, windows[i], netName, utf8, 0, 64)});
+  std::vector<xcb_window_t> found;
   for (int i = 0; i < count; i++) {
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(connection, asked[size_t(i)].attributes, nullptr);
@@ -149,6 +138,14 @@ std::vector<xcb_window_t> MessageBoxWatcher::openBoxes() const {
     if (titled && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) found.push_back(windows[i]);
     std::free(attributes);
   }
+  return found;
+}
+
+std::vector<xcb_window_t> MessageBoxWatcher::openBoxes() const {
+  if (xcb_connection_has_error(connection)) return {};
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+  if (!tree) return {};
+  std::vector<xcb_window_t> found = ofTheTitle(xcb_query_tree_children(tree), xcb_query_tree_children_length(tree));
   std::free(tree);
   return found;
 }
@@ -166,6 +163,9 @@ void MessageBoxWatcher::askToClose(xcb_window_t window) {
   xcb_flush(connection);
 }
 
+// Windows are followed by the events of the root's children, so that a
+// window made with the id of one just closed (the server hands a gone
+// client's ids to the next) counts as the new window it is.
 void MessageBoxWatcher::watch() {
   struct Recorded {
     xcb_window_t window;
@@ -173,35 +173,43 @@ void MessageBoxWatcher::watch() {
     bool answered;
   };
   std::vector<Recorded> recorded;  // windows seen and not yet gone
+  auto forget = [&](xcb_window_t window) {
+    auto same = [&](const Recorded& r) { return r.window == window; };
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(), same), recorded.end());
+  };
   while (!stopping) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       readStandardError();
     }
-    const std::vector<xcb_window_t> open = openBoxes();
-    recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
-                                  [&](const Recorded& r) {
-                                    return std::find(open.begin(), open.end(), r.window) == open.end();
-                                  }),
-                   recorded.end());
-    for (xcb_window_t window : open) {
-      auto known =
-          std::find_if(recorded.begin(), recorded.end(), [&](const Recorded& r) { return r.window == window; });
-      if (known == recorded.end()) {
-        std::lock_guard<std::mutex> lock(mutex);
-        readStandardError();  // its line was written before the window was made
-        // The latest line is this window's: earlier ones were printed while another was up.
-        boxes.push_back({unclaimed.empty() ? std::string() : unclaimed.back(), !unclaimed.empty(), true});
-        unclaimed.clear();
-        known = recorded.insert(recorded.end(), Recorded{window, {}, {}, false});
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      const uint8_t type = event->response_type & 0x7F;  // without the bit of events another client sent
+      if (type == XCB_MAP_NOTIFY) {
+        const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+        if (!ofTheTitle(&window, 1).empty()) {
+          forget(window);
+          std::lock_guard<std::mutex> lock(mutex);
+          readStandardError();  // its line was written before the window was made
+          // The latest line is this window's: earlier ones were printed while another was up.
+          boxes.push_back({unclaimed.empty() ? std::string() : unclaimed.back(), !unclaimed.empty()});
+          unclaimed.clear();
+          recorded.push_back(Recorded{window, {}, {}, false});
+        }
+      } else if (type == XCB_UNMAP_NOTIFY) {
+        forget(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+      } else if (type == XCB_DESTROY_NOTIFY) {
+        forget(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
       }
+      std::free(event);
+    }
+    for (Recorded& known : recorded) {
       // A window left open too long means a blocked caller: free it, so that
       // the test fails instead of hanging.
-      const bool due = answering || known->since.milliseconds() > kPatience;
-      if (due && (!known->answered || known->asked.milliseconds() > kAskAgain)) {
-        askToClose(window);
-        known->answered = true;
-        known->asked = Stopwatch();
+      const bool due = answering || known.since.milliseconds() > kPatience;
+      if (due && (!known.answered || known.asked.milliseconds() > kAskAgain)) {
+        askToClose(known.window);
+        known.answered = true;
+        known.asked = Stopwatch();
       }
     }
     waitAMoment();

@@ -18,21 +18,16 @@
 
 struct SeenBox {
   std::string text;  // from its line on standard error
-  bool printed;      // a line came with it
-  bool inWindow;     // shown in a window of the title
+  bool printed;      // a line came with the window
 };
-
-// Interim: the warning window is being written; until then the warning is its
-// line on standard error alone, and each line counts as a warning shown.
-constexpr bool kWarningHasWindow = false;
 
 // The text as its line shows it: control characters (an edition's rate text
 // ends in a tab) as spaces, no trailing blanks.
 std::string asShown(const char* text);
-// Printed, and in a window where the warning has one.
+// Its line was printed: every warning is on standard error, window or not.
 inline ::testing::AssertionResult isTheWarningBox(const SeenBox& box) {
-  if (box.printed && box.inWindow == kWarningHasWindow) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "on standard error " << box.printed << ", in a window " << box.inWindow;
+  if (box.printed) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "a window with no line on standard error";
 }
 
 // WhenTold still answers a window left open for five seconds.
@@ -47,7 +42,7 @@ class MessageBoxWatcher {
   MessageBoxWatcher(const MessageBoxWatcher&) = delete;
   MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
-  // What standard error holds so far is read first.
+  // Each window of the title that has appeared, in order.
   std::vector<SeenBox> seen() const;
   // False when fewer than `count` warnings appeared within the time.
   bool waitForSeen(size_t count, int milliseconds) const;
@@ -59,6 +54,8 @@ class MessageBoxWatcher {
   void watch();
   void readStandardError() const;  // with the lock held
   void askToClose(xcb_window_t window);
+  // Those of `windows` that show the title now.
+  std::vector<xcb_window_t> ofTheTitle(const xcb_window_t* windows, int count) const;
   xcb_atom_t atom(const char* name) const;
 
   const std::string title, linePrefix;
@@ -70,7 +67,7 @@ class MessageBoxWatcher {
   xcb_window_t root = XCB_WINDOW_NONE;
   xcb_atom_t netName = XCB_ATOM_NONE, utf8 = XCB_ATOM_NONE, protocols = XCB_ATOM_NONE, deleteWindow = XCB_ATOM_NONE;
   mutable std::mutex mutex;
-  mutable std::string partLine;               // read up to no newline yet
+  mutable std::string partLine;                // read up to no newline yet
   mutable std::vector<std::string> unclaimed;  // warning texts printed since the last window was found
   mutable std::vector<SeenBox> boxes;
   std::thread thread;

@@ -19,8 +19,6 @@ struct SeenBox {
   bool exclamationIcon;
 };
 
-// Every warning is a box of its own on Windows.
-constexpr bool kWarningHasWindow = true;
 // The text as a box shows it: as given.
 inline std::string asShown(const char* text) { return text; }
 // The plug-in's warning: OK alone, with the exclamation icon.
