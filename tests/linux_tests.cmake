@@ -97,23 +97,34 @@ set_tests_properties(so_check_rejects PROPERTIES PASS_REGULAR_EXPRESSION "check-
 add_test(NAME kernel_instruction_sets COMMAND ${CMAKE_SOURCE_DIR}/tools/check-kernels linux-x86_64
   ${CMAKE_BINARY_DIR}/CMakeFiles/r4m_core.dir/source/dsp)
 
-# The robustness programs again in a checking build beside this one, with the
-# libraries built the same way (tools/build makes it: R4M_SANITIZERS there,
-# R4M_SANITIZED_BUILD naming it here). AddressSanitizer and
-# UndefinedBehaviorSanitizer stop a program at their first report, and leaks
-# are reported when it ends.
+# The robustness programs again in the checking builds beside this one, with
+# the libraries built the same way (tools/build makes them: R4M_SANITIZERS
+# there, R4M_SANITIZED_BUILD and R4M_TSAN_BUILD naming them here). Each
+# sanitizer stops a program at its first report; AddressSanitizer reports
+# leaks when it ends. ThreadSanitizer understands the shared words, which are
+# relaxed atomics; its programs run with the display's cookie in
+# $HOME/.Xauthority, as a session started by startx has it.
 set(r4m_checked_programs lifecycle_test dispatcher_fuzz_test threads_test instances_test)
 if(R4M_SANITIZERS)
   add_custom_target(r4m_checked)
   add_dependencies(r4m_checked ${r4m_checked_programs} r4m_plugin r4m_all_rates)
-elseif(R4M_SANITIZED_BUILD)
-  foreach(name ${r4m_checked_programs})
-    add_test(NAME sanitized_${name} COMMAND ${R4M_SANITIZED_BUILD}/bin/${name})
-    set_tests_properties(sanitized_${name} PROPERTIES ENVIRONMENT "R4M_STRESS_SECONDS=1;ASAN_OPTIONS=detect_leaks=1")
-  endforeach()
-  foreach(name lifecycle_test dispatcher_fuzz_test instances_test)
-    add_test(NAME sanitized_${name}_all_rates COMMAND ${R4M_SANITIZED_BUILD}/bin/${name})
-    set_tests_properties(sanitized_${name}_all_rates PROPERTIES
-      ENVIRONMENT "R4M_PLUGIN=R4-M-AllRates.so;ASAN_OPTIONS=detect_leaks=1")
-  endforeach()
+else()
+  # Tests named prefix_program of the checking build in `folder`, each run by
+  # the command that follows, if any; those that load a library on All Rates too.
+  function(r4m_checked_tests prefix folder)
+    foreach(name ${r4m_checked_programs})
+      add_test(NAME ${prefix}_${name} COMMAND ${ARGN} ${folder}/bin/${name})
+      set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT R4M_STRESS_SECONDS=1)
+    endforeach()
+    foreach(name lifecycle_test dispatcher_fuzz_test instances_test)
+      add_test(NAME ${prefix}_${name}_all_rates COMMAND ${ARGN} ${folder}/bin/${name})
+      set_tests_properties(${prefix}_${name}_all_rates PROPERTIES ENVIRONMENT R4M_PLUGIN=R4-M-AllRates.so)
+    endforeach()
+  endfunction()
+  if(R4M_SANITIZED_BUILD)
+    r4m_checked_tests(sanitized ${R4M_SANITIZED_BUILD})
+  endif()
+  if(R4M_TSAN_BUILD)
+    r4m_checked_tests(tsan ${R4M_TSAN_BUILD} ${CMAKE_CURRENT_SOURCE_DIR}/linux/cookie_in_home.sh)
+  endif()
 endif()

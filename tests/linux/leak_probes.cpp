@@ -8,7 +8,7 @@
 
 #include "host_window.h"
 
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of bytes allocated and not yet freed (GCC ships no header that declares it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -52,9 +52,10 @@ int windowsOnTheDisplay() {
 }  // namespace
 
 double privateMemoryBytes() {
-#ifdef __SANITIZE_ADDRESS__
-  // AddressSanitizer keeps freed blocks in quarantine, and its shadow grows
-  // with them: the heap in use, as its allocator counts it, instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A sanitizer's allocator keeps freed blocks a while (AddressSanitizer's
+  // quarantine), and its shadow grows with them: the heap in use, as the
+  // allocator counts it, instead.
   return double(__sanitizer_get_current_allocated_bytes());
 #else
   return 1024.0 * double(procField("/proc/self/smaps_rollup", "Private_Clean:") +

@@ -7,8 +7,8 @@
 #include <string>
 
 // Memory of this process alone that is in use: its private pages, clean and
-// dirty, as /proc/self/smaps_rollup counts them (under AddressSanitizer, its
-// heap in use).
+// dirty, as /proc/self/smaps_rollup counts them (under a sanitizer, its heap
+// in use).
 double privateMemoryBytes();
 
 // What instances and their editors take from the system besides memory.
