@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display_connection.h"
 #include "panel_style.h"
 #include "xcb_reply.h"
 
@@ -34,7 +35,7 @@ constexpr int kSizeHintWords = 18;
 // The server frees whatever a connection still holds when it closes.
 class Connection {
  public:
-  explicit Connection(const char* display) : connection(xcb_connect(display, &screenNumber)) {}
+  explicit Connection(const char* display) : connection(connectToDisplay(display, &screenNumber)) {}
   ~Connection() { xcb_disconnect(connection); }  // also the error object a failed connect gives
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
