@@ -7,19 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "expected_panel.h"
 #include "host_window.h"
 #include "test_host.h"
-
-// 0x00RRGGBB pixels, rows top down.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-  uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
-};
-
-// Equal pixel for pixel; otherwise says how many differ and where the first is.
-::testing::AssertionResult samePicture(const Picture& shown, const Picture& expected);
 
 // Where the editor keeps its colour for the Windows user.
 extern const char kColourKey[];
@@ -36,10 +26,7 @@ void moveCursor(POINT point);
 // Ctrl and Shift held or not in this thread's key state, which GetKeyState reads.
 void holdKeys(bool control, bool shift);
 
-// The resource id of a 1x bitmap's counterpart at a scale (halves: 2 1x, 3 1.5x, 4 2x).
-int bitmapId(int id, int halves);
-// The skin with the knobs at `frames` and the lit Q button of each band's `qSel`
-// drawn on it, from the set of a scale and at that scale's places.
+// expectedPanel with the bitmap resources of the plug-in.
 Picture expectedPanel(HMODULE module, std::vector<int> hues, const int frames[7], const int qSels[7],
                       int halves = 2);
 

@@ -45,8 +45,11 @@ stdvst::stdvst(audioMasterCallback hostCallback, const Edition& edition)
   resume();
 }
 
-// The base destructor deletes the editor afterwards; it must not use pval.
+// The editor goes first, while pval and the programs are still there: a face
+// with a thread of its own may be in one of the editor's handlers until then.
 stdvst::~stdvst() {
+  delete gui;
+  editor = nullptr;  // already gone: the base destructor has none left to delete
   delete[] programs;
   delete pval;
 }

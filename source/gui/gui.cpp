@@ -44,8 +44,8 @@ void Gui::setScale(int halves) {
   }
 }
 
-// The effect has already freed pval: nothing here may touch it. The face goes
-// first, with its windows: none of them can call in any more.
+// The face goes first, with its windows: none of them can call in any more.
+// The effect frees pval after this.
 Gui::~Gui() { delete face; }
 
 // Open, the size shown; closed, the size at the DPI known now: the calling

@@ -148,28 +148,38 @@ void X11Probe::movePointer(int screenX, int screenY) {
   fakeInput(XCB_MOTION_NOTIFY, 0, int16_t(screenX), int16_t(screenY));  // detail 0: absolute
 }
 
-void X11Probe::pressButton() { fakeInput(XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1); }
+void X11Probe::pressButton(uint8_t button) { fakeInput(XCB_BUTTON_PRESS, button); }
 
-void X11Probe::releaseButton() { fakeInput(XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1); }
+void X11Probe::releaseButton(uint8_t button) { fakeInput(XCB_BUTTON_RELEASE, button); }
 
 void X11Probe::focus(xcb_window_t window) {
   xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));  // done when it returns
 }
 
-void X11Probe::typeKey(uint32_t keysym) {
+xcb_keycode_t X11Probe::keycodeOf(uint32_t keysym) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   const int keys = setup->max_keycode - setup->min_keycode + 1;
   Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
       connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(keys)), nullptr));
-  if (!map) return;
+  if (!map) return 0;
   const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map.get());
   for (int key = 0; key < keys; key++)
-    if (symbols[key * map->keysyms_per_keycode] == keysym) {
-      fakeInput(XCB_KEY_PRESS, uint8_t(setup->min_keycode + key));
-      fakeInput(XCB_KEY_RELEASE, uint8_t(setup->min_keycode + key));
-      return;
-    }
+    if (symbols[key * map->keysyms_per_keycode] == keysym) return xcb_keycode_t(setup->min_keycode + key);
+  return 0;
+}
+
+void X11Probe::typeKey(uint32_t keysym) {
+  pressKey(keysym);
+  releaseKey(keysym);
+}
+
+void X11Probe::pressKey(uint32_t keysym) {
+  if (xcb_keycode_t key = keycodeOf(keysym)) fakeInput(XCB_KEY_PRESS, key);
+}
+
+void X11Probe::releaseKey(uint32_t keysym) {
+  if (xcb_keycode_t key = keycodeOf(keysym)) fakeInput(XCB_KEY_RELEASE, key);
 }
 
 void X11Probe::askToClose(xcb_window_t window) {

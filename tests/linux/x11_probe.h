@@ -33,6 +33,9 @@ class X11Probe {
   X11Probe& operator=(const X11Probe&) = delete;
 
   bool connected() const { return screen != nullptr; }
+  // For requests of a test's own, on the same connection.
+  xcb_connection_t* link() const { return connection; }
+  xcb_window_t root() const { return screen->root; }
   int screenWidth() const { return screen->width_in_pixels; }
   int screenHeight() const { return screen->height_in_pixels; }
 
@@ -48,12 +51,15 @@ class X11Probe {
   Capture captureWhen(xcb_window_t window, const std::function<bool(const Capture&)>& ready, int milliseconds = 5000);
 
   void movePointer(int screenX, int screenY);
-  void pressButton();
-  void releaseButton();
+  void pressButton(uint8_t button = XCB_BUTTON_INDEX_1);
+  void releaseButton(uint8_t button = XCB_BUTTON_INDEX_1);
   // What a window manager does for a new window: gives it the keyboard. (Without
   // one the keyboard may stay with whoever took it last, Wine's desktop say.)
   void focus(xcb_window_t window);
   void typeKey(uint32_t keysym);
+  // A key held down until released: a modifier for the clicks between.
+  void pressKey(uint32_t keysym);
+  void releaseKey(uint32_t keysym);
   // What a window manager sends for the close box (WM_DELETE_WINDOW).
   void askToClose(xcb_window_t window);
   // Closes the connection of the client that made the window, as xkill does.
@@ -63,6 +69,7 @@ class X11Probe {
   Capture capture(xcb_window_t window);
   xcb_atom_t atom(const char* name);
   void fakeInput(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0);
+  xcb_keycode_t keycodeOf(uint32_t keysym);  // 0 for none
 
   xcb_connection_t* connection;
   const xcb_screen_t* screen = nullptr;

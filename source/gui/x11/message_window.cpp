@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "display_connection.h"
 #include "panel_style.h"
+#include "top_level.h"
 #include "xcb_reply.h"
 
 namespace {
@@ -22,15 +22,6 @@ const char kButtonLabel[] = "OK";
 const char kWindowClass[] = "r4m-message\0R4-M";  // instance and class, each ended by a NUL
 // Keys that answer as OK does: Return, keypad Enter, Escape and Space.
 constexpr xcb_keysym_t kAnsweringKeys[] = {0xFF0D, 0xFF8D, 0xFF1B, 0x0020};
-
-enum Atom { wmProtocols, wmDeleteWindow, netWmName, utf8String, netWmWindowType, netWmWindowTypeDialog, kAtoms };
-const char* const kAtomNames[kAtoms] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW",    "_NET_WM_NAME",
-                                        "UTF8_STRING",  "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"};
-
-// WM_NORMAL_HINTS: the flags, then 17 words, of which the position and size
-// (words 1 to 4) and the minimum and maximum sizes (5 to 8) are given here.
-constexpr uint32_t kProgramPosition = 4, kProgramSize = 8, kMinimumSize = 16, kMaximumSize = 32;
-constexpr int kSizeHintWords = 18;
 
 // The server frees whatever a connection still holds when it closes.
 class Connection {
@@ -66,8 +57,6 @@ class MessageWindow {
 
  private:
   void layOut();
-  void internAtoms();
-  void describe(const char* title, int16_t x, int16_t y);
   void readKeyboard();
   bool answers(const xcb_generic_event_t& event);
   bool answeringKey(xcb_keycode_t key) const;
@@ -77,7 +66,7 @@ class MessageWindow {
   PanelPainter painter;
   const std::string line;
   const xcb_window_t window;
-  xcb_atom_t atoms[kAtoms] = {};
+  const TopLevelAtoms atoms;
   uint16_t width = 0, height = 0;
   PanelRect rule{}, button{};
   int baseline = 0;
@@ -89,7 +78,11 @@ class MessageWindow {
 
 MessageWindow::MessageWindow(xcb_connection_t* connection, const xcb_screen_t& screen, const char* title,
                              const std::string& line)
-    : connection(connection), painter(connection, screen), line(line), window(xcb_generate_id(connection)) {
+    : connection(connection),
+      painter(connection, screen),
+      line(line),
+      window(xcb_generate_id(connection)),
+      atoms(internTopLevelAtoms(connection)) {
   layOut();
   const int16_t x = int16_t(std::max(0, (screen.width_in_pixels - width) / 2));
   const int16_t y = int16_t(std::max(0, (screen.height_in_pixels - height) / 2));
@@ -98,8 +91,7 @@ MessageWindow::MessageWindow(xcb_connection_t* connection, const xcb_screen_t& s
                                  XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen.root, x, y, width, height, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-  internAtoms();
-  describe(title, x, y);
+  describeDialog(connection, window, atoms, title, kWindowClass, sizeof kWindowClass, x, y, width, height);
   readKeyboard();
   xcb_map_window(connection, window);
 }
@@ -112,36 +104,6 @@ void MessageWindow::layOut() {
   button = {int16_t((width - kButtonWidth) / 2), int16_t(baseline + painter.descent() + kMargin), kButtonWidth,
             kButtonHeight};
   height = uint16_t(button.y + kButtonHeight + kMargin);
-}
-
-void MessageWindow::internAtoms() {
-  xcb_intern_atom_cookie_t requests[kAtoms];
-  for (int atom = 0; atom < kAtoms; atom++)
-    requests[atom] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(kAtomNames[atom])), kAtomNames[atom]);
-  for (int atom = 0; atom < kAtoms; atom++) {
-    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, requests[atom], nullptr));
-    atoms[atom] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  }
-}
-
-// The title both ways window managers read it, a fixed size at the centre, a
-// dialog's type, and the close box offered as a message rather than a kill.
-void MessageWindow::describe(const char* title, int16_t x, int16_t y) {
-  const uint32_t titleLength = uint32_t(std::strlen(title));
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, titleLength,
-                      title);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[netWmName], atoms[utf8String], 8, titleLength,
-                      title);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                      sizeof kWindowClass, kWindowClass);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[wmProtocols], XCB_ATOM_ATOM, 32, 1,
-                      &atoms[wmDeleteWindow]);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[netWmWindowType], XCB_ATOM_ATOM, 32, 1,
-                      &atoms[netWmWindowTypeDialog]);
-  const uint32_t across = width, down = height, flags = kProgramPosition | kProgramSize | kMinimumSize | kMaximumSize;
-  const uint32_t hints[kSizeHintWords] = {flags, uint32_t(x), uint32_t(y), across, down, across, down, across, down};
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                      kSizeHintWords, hints);
 }
 
 void MessageWindow::readKeyboard() {
@@ -191,11 +153,8 @@ bool MessageWindow::answers(const xcb_generic_event_t& event) {
     }
     case XCB_KEY_PRESS:
       return answeringKey(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
-    case XCB_CLIENT_MESSAGE: {
-      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-      return message.type == atoms[wmProtocols] && message.format == 32 &&
-             message.data.data32[0] == atoms[wmDeleteWindow];
-    }
+    case XCB_CLIENT_MESSAGE:
+      return asksToClose(reinterpret_cast<const xcb_client_message_event_t&>(event), atoms);
     case XCB_DESTROY_NOTIFY:  // destroyed by another client: nothing is left to answer
       return true;
   }
