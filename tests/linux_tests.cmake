@@ -40,7 +40,8 @@ add_test(NAME ardour_render_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ardour_render
 set_tests_properties(ardour_render_test PROPERTIES SKIP_RETURN_CODE 77)
 
 # Xft.dpi read from a resource database's text.
-add_executable(xft_dpi_test linux/xft_dpi_test.cpp ${CMAKE_SOURCE_DIR}/source/gui/x11/xft_dpi.cpp)
+add_executable(xft_dpi_test linux/xft_dpi_test.cpp ${CMAKE_SOURCE_DIR}/source/gui/x11/xft_dpi.cpp
+  ${CMAKE_SOURCE_DIR}/source/gui/x11/display_connection.cpp)
 target_include_directories(xft_dpi_test PRIVATE ${CMAKE_SOURCE_DIR}/source)
 target_link_libraries(xft_dpi_test PRIVATE PkgConfig::XCB gtest_main)
 add_test(NAME xft_dpi_test COMMAND xft_dpi_test)
