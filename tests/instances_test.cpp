@@ -38,11 +38,11 @@ TEST(ManyInstances, ThirtyTwoAtOnceThenAllClosed) {
   RecordingHost host;
   runManyInstances(library);  // the heap and the system's own caches grow the first time
   const SystemObjects objectsBefore = systemObjects();
-  const double memoryBefore = privateMemoryBytes();
+  const double memoryBefore = memoryInUseBytes();
   for (int round = 0; round < 3; round++) runManyInstances(library);
-  const double memoryAfter = privateMemoryBytes();
+  const double memoryAfter = memoryInUseBytes();
   const SystemObjects objectsAfter = systemObjects();
-  std::printf("%s, private memory %.0f KiB -> %.0f KiB\n", describe(objectsBefore, objectsAfter).c_str(),
+  std::printf("%s, memory in use %.0f KiB -> %.0f KiB\n", describe(objectsBefore, objectsAfter).c_str(),
               memoryBefore / 1024, memoryAfter / 1024);
   EXPECT_TRUE(noneLeft(objectsBefore, objectsAfter));
   EXPECT_LT(memoryAfter - memoryBefore, 256.0 * 1024) << "96 instances and 24 editors leaked";

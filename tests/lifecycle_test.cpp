@@ -228,7 +228,7 @@ TEST_F(Lifecycle, CanDo) {
   }
 }
 
-// 1000 instances created and closed through the library: private memory stays flat.
+// 1000 instances created and closed through the library: the memory in use stays flat.
 TEST(LifecycleThroughDll, NoLeakOverManyInstances) {
   PluginLibrary library;
   ASSERT_NE(library.main, nullptr);
@@ -244,12 +244,12 @@ TEST(LifecycleThroughDll, NoLeakOverManyInstances) {
     host.clearCalls();
   };
   cycle(1000);  // the heap grows once (about 200 KiB here), then stays flat
-  double before = privateMemoryBytes();
+  double before = memoryInUseBytes();
   cycle(1000);
-  double after = privateMemoryBytes();
+  double after = memoryInUseBytes();
 
   double growth = after - before;
-  std::printf("private memory before %.0f KiB, after 1000 instances %.0f KiB (growth %.0f KiB)\n", before / 1024,
+  std::printf("memory in use before %.0f KiB, after 1000 instances %.0f KiB (growth %.0f KiB)\n", before / 1024,
               after / 1024, growth / 1024);
   // One leaked instance is over 1 KiB (its programs alone are 8 × 108 bytes), so 1000 would be ~1 MiB.
   EXPECT_LT(growth, 64.0 * 1024);

@@ -1,6 +1,7 @@
 #include "leak_probes.h"
 
 #include <dirent.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -51,15 +52,12 @@ int windowsOnTheDisplay() {
 
 }  // namespace
 
-double privateMemoryBytes() {
+double memoryInUseBytes() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // A sanitizer's allocator keeps freed blocks a while (AddressSanitizer's
-  // quarantine), and its shadow grows with them: the heap in use, as the
-  // allocator counts it, instead.
   return double(__sanitizer_get_current_allocated_bytes());
 #else
-  return 1024.0 * double(procField("/proc/self/smaps_rollup", "Private_Clean:") +
-                         procField("/proc/self/smaps_rollup", "Private_Dirty:"));
+  const struct mallinfo2 heap = mallinfo2();  // every arena's
+  return double(heap.uordblks + heap.hblkhd);
 #endif
 }
 

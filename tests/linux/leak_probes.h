@@ -1,15 +1,16 @@
-// What a leak would leave behind in this test process, read from /proc/self
-// and from the X server.
+// What a leak would leave behind in this test process, read from the heap,
+// /proc/self and the X server.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-// Memory of this process alone that is in use: its private pages, clean and
-// dirty, as /proc/self/smaps_rollup counts them (under a sanitizer, its heap
-// in use).
-double privateMemoryBytes();
+// The heap in use, as the allocator counts it: glibc's every arena and the
+// blocks it maps alone (a sanitizer's own allocator in a checking build).
+// Not the process's private pages: editors' threads each take an arena of
+// their own, and those pages come and go by hundreds of kilobytes.
+double memoryInUseBytes();
 
 // What instances and their editors take from the system besides memory.
 struct SystemObjects {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-double privateMemoryBytes() {
+double memoryInUseBytes() {
   double total = 0;
   MEMORY_BASIC_INFORMATION region;
   for (char* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;

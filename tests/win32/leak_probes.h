@@ -6,7 +6,7 @@
 #include <string>
 
 // Committed private memory, region by region (Wine leaves the PrivateUsage counter at 0).
-double privateMemoryBytes();
+double memoryInUseBytes();
 
 // Windows of this thread and their children, without Wine's own input window.
 int windowsOfThisThread();
