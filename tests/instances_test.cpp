@@ -25,7 +25,7 @@ void runManyInstances(PluginLibrary& library) {
     ASSERT_NE(instances.back()->effect, nullptr);
     dispatch(instances.back()->effect, effSetProgram, 0, i % 8);
     if (i % 4 == 0) {
-      ASSERT_EQ(instances.back()->open(), kEditorHasWindow);  // 8 editors open
+      ASSERT_TRUE(instances.back()->open());  // 8 editors open
     }
   }
   for (auto& instance : instances) processNoise(instance->effect, 20);
@@ -61,10 +61,10 @@ TEST(OddHosts, EditorAndMainsCallsInOddOrders) {
     dispatch(closeFirst.effect, effEditIdle);
 
     EditorFrame openTwice(library);
-    ASSERT_EQ(openTwice.open(), kEditorHasWindow);
-    ASSERT_EQ(dispatch(openTwice.effect, effEditOpen, 0, 0, openTwice.window.handle()), VstIntPtr(kEditorHasWindow));
+    ASSERT_TRUE(openTwice.open());
+    ASSERT_EQ(dispatch(openTwice.effect, effEditOpen, 0, 0, openTwice.window.handle()), 1);
     pump(20);
-    EXPECT_EQ(openTwice.window.children(), kEditorHasWindow ? 1 : 0) << "opened twice, one editor window";
+    EXPECT_EQ(openTwice.window.children(), 1) << "opened twice, one editor window";
 
     EditorFrame mains(library);
     dispatch(mains.effect, effMainsChanged, 0, 0);
@@ -78,7 +78,7 @@ TEST(OddHosts, EditorAndMainsCallsInOddOrders) {
     AEffect* effect = library.main(RecordingHost::callback());
     ASSERT_NE(effect, nullptr);
     EditorFrame frame(library);
-    ASSERT_EQ(dispatch(effect, effEditOpen, 0, 0, frame.window.handle()), VstIntPtr(kEditorHasWindow));
+    ASSERT_EQ(dispatch(effect, effEditOpen, 0, 0, frame.window.handle()), 1);
     pump(20);
     closeEffect(effect);
     pump(20);

@@ -68,7 +68,7 @@ TEST_F(Threads, AudioAutomationAndEditorTogether) {
   while (stopwatch.milliseconds() < seconds * 1000) {
     // A failure stops the loop, not the test: the other threads are stopped and joined first.
     const VstIntPtr opened = effect->dispatcher(effEditOpen, 0, 0, host.handle(), 0.0f);
-    if (opened != VstIntPtr(kEditorHasWindow)) {
+    if (opened != 1) {
       ADD_FAILURE() << "effEditOpen answered " << opened;
       break;
     }

@@ -11,10 +11,6 @@
 // the program ends; null when there is no display.
 xcb_connection_t* hostConnection();
 
-// Interim: the editor's X11 face is being written; until then effEditOpen
-// answers 0 and makes no window.
-constexpr bool kEditorHasWindow = false;
-
 class HostWindow {
  public:
   // Its place and size on the screen.

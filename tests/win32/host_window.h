@@ -3,9 +3,6 @@
 
 #include <windows.h>
 
-// effEditOpen makes the editor's window.
-constexpr bool kEditorHasWindow = true;
-
 class HostWindow {
  public:
   // Its place and size on the screen.
