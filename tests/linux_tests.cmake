@@ -136,29 +136,33 @@ add_test(NAME kernel_instruction_sets COMMAND ${CMAKE_SOURCE_DIR}/tools/check-ke
 # there, R4M_SANITIZED_BUILD and R4M_TSAN_BUILD naming them here). Each
 # sanitizer stops a program at its first report; AddressSanitizer reports
 # leaks when it ends. ThreadSanitizer understands the shared words, which are
-# relaxed atomics; its programs run with the display's cookie in
-# $HOME/.Xauthority, as a session started by startx has it.
+# relaxed atomics, and lets pass only what linux/tsan_suppressions.txt names;
+# its programs run with the display's cookie in $HOME/.Xauthority, as a
+# session started by startx has it.
 set(r4m_checked_programs lifecycle_test dispatcher_fuzz_test threads_test instances_test)
 if(R4M_SANITIZERS)
   add_custom_target(r4m_checked)
   add_dependencies(r4m_checked ${r4m_checked_programs} r4m_plugin r4m_all_rates)
 else()
-  # Tests named prefix_program of the checking build in `folder`, each run by
-  # the command that follows, if any; those that load a library on All Rates too.
-  function(r4m_checked_tests prefix folder)
+  # Tests named prefix_program of the checking build in `folder`, with the
+  # sanitizer's `options`, each run by the command that follows, if any; those
+  # that load a library on All Rates too.
+  function(r4m_checked_tests prefix folder options)
     foreach(name ${r4m_checked_programs})
       add_test(NAME ${prefix}_${name} COMMAND ${ARGN} ${folder}/bin/${name})
-      set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT R4M_STRESS_SECONDS=1)
+      set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "R4M_STRESS_SECONDS=1;${options}")
     endforeach()
     foreach(name lifecycle_test dispatcher_fuzz_test instances_test)
       add_test(NAME ${prefix}_${name}_all_rates COMMAND ${ARGN} ${folder}/bin/${name})
-      set_tests_properties(${prefix}_${name}_all_rates PROPERTIES ENVIRONMENT R4M_PLUGIN=R4-M-AllRates.so)
+      set_tests_properties(${prefix}_${name}_all_rates PROPERTIES ENVIRONMENT "R4M_PLUGIN=R4-M-AllRates.so;${options}")
     endforeach()
   endfunction()
   if(R4M_SANITIZED_BUILD)
-    r4m_checked_tests(sanitized ${R4M_SANITIZED_BUILD})
+    r4m_checked_tests(sanitized ${R4M_SANITIZED_BUILD} "ASAN_OPTIONS=detect_leaks=1")
   endif()
   if(R4M_TSAN_BUILD)
-    r4m_checked_tests(tsan ${R4M_TSAN_BUILD} ${CMAKE_CURRENT_SOURCE_DIR}/linux/cookie_in_home.sh)
+    set(suppressions ${CMAKE_CURRENT_SOURCE_DIR}/linux/tsan_suppressions.txt)
+    r4m_checked_tests(tsan ${R4M_TSAN_BUILD} "TSAN_OPTIONS=suppressions=${suppressions}"
+      ${CMAKE_CURRENT_SOURCE_DIR}/linux/cookie_in_home.sh)
   endif()
 endif()
