@@ -8,7 +8,7 @@
 #include <new>
 
 #include "../base/aeffect.h"
-#include "win32/module_instance.h"
+#include "linked_effect.h"
 
 extern "C" AEffect* VSTCALLBACK pluginMain(audioMasterCallback hostCallback);
 
@@ -43,7 +43,7 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 TEST(Allocation, EveryFailureOfConstructionMakesMainAnswerNull) {
-  moduleInstance = GetModuleHandleA(nullptr);
+  prepareLinkedEffect();
   long made = 0;  // allocations of one whole construction
   for (long k = 1;; k++) {
     SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");

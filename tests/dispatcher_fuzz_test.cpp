@@ -1,4 +1,4 @@
-// Random host behaviour against the real DLL: every opcode with odd indices,
+// Random host behaviour against the real library: every opcode with odd indices,
 // values and floats, parameters, programs and audio blocks, reproducible from
 // its seed. Message boxes (unsupported rates) are answered by a watcher.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_settings.h"
+#include "host_window.h"
 #include "message_box_watcher.h"
 #include "test_host.h"
 
@@ -23,18 +24,10 @@ constexpr uint32_t kGuardBits = 0x7FC0DEAD;  // a NaN no arithmetic produces
 class Fuzzer {
  public:
   Fuzzer(PluginLibrary& library, uint64_t seed) : library(library), random(seed) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "R4MFuzzHost";
-    RegisterClassA(&windowClass);
-    hostWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 200, nullptr,
-                                 nullptr, windowClass.hInstance, nullptr);
     effect = library.main(RecordingHost::callback());
   }
   ~Fuzzer() {
     if (effect) closeEffect(effect);
-    DestroyWindow(hostWindow);
   }
 
   void step(uint64_t call) {
@@ -49,7 +42,7 @@ class Fuzzer {
       dispatch(effect, effSetProgram, 0, pick(-2, 9));
     else
       processBlock();
-    if (call % 256 == 0) pumpMessages();  // editor timers and paints
+    if (call % 256 == 0) pump(1);  // editor timers and paints
   }
 
   AEffect* effect = nullptr;
@@ -103,7 +96,7 @@ class Fuzzer {
         opt = sampleRate();
         break;
       case effEditOpen:
-        ptr = hostWindow;
+        ptr = hostWindow.handle();
         break;
       case effEditGetRect:
         ptr = withPointer ? static_cast<void*>(&rect) : nullptr;
@@ -182,15 +175,10 @@ class Fuzzer {
     }
   }
 
-  void pumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
-
   static constexpr int kMaxEvents = 6;
   PluginLibrary& library;
   std::mt19937_64 random;
-  HWND hostWindow = nullptr;
+  HostWindow hostWindow{0, 0, 640, 200};
   char text[512];
   ERect* rect = nullptr;
   VstSpeakerArrangement arrangements[2] = {};

@@ -1,8 +1,7 @@
-// The two plug-ins side by side, each loaded from its own DLL as a host loads
-// it: their identities, their version resources, the same output at the rates
-// they share, and what each does at 48 kHz.
+// The two plug-ins side by side, each loaded from its own library as a host
+// loads it: their identities, the same output at the rates they share, and
+// what each does at 48 kHz. (The DLLs' version resources: win32/version_resource_test.cpp.)
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cmath>
 #include <cstring>
@@ -58,19 +57,6 @@ std::string text(AEffect* effect, VstInt32 opcode) {
   return buffer;
 }
 
-// A string of the DLL's version resource, US English in UTF-16.
-std::string versionString(const char* file, const char* name) {
-  DWORD handle = 0, size = GetFileVersionInfoSizeA(file, &handle);
-  if (size == 0) return "(no version resource)";
-  std::vector<char> data(size);
-  if (!GetFileVersionInfoA(file, 0, size, data.data())) return "(unreadable)";
-  void* value = nullptr;
-  UINT length = 0;
-  const std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
-  if (!VerQueryValueA(data.data(), path.c_str(), &value, &length) || length == 0) return "(none)";
-  return static_cast<const char*>(value);
-}
-
 TEST(Editions, EachAnswersWithItsOwnIdentity) {
   RecordingHost host;
   for (const PluginUnderTest* plugin : {&kR4m, &kR4mAllRates}) {
@@ -84,10 +70,6 @@ TEST(Editions, EachAnswersWithItsOwnIdentity) {
     EXPECT_EQ(text(effect, effGetVendorString), "Morlin");
     EXPECT_EQ(effect->numParams, 21);
     EXPECT_EQ(effect->numPrograms, 8);
-    EXPECT_EQ(versionString(plugin->file, "ProductName"), plugin->name);
-    EXPECT_EQ(versionString(plugin->file, "CompanyName"), "Morlin");
-    EXPECT_EQ(versionString(plugin->file, "OriginalFilename"), plugin->file);
-    EXPECT_NE(versionString(plugin->file, "FileVersion").find('.'), std::string::npos);
   }
   EXPECT_NE(kR4m.uniqueId, kR4mAllRates.uniqueId);
 }

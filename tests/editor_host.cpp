@@ -53,18 +53,6 @@ Picture capture(HWND window, int width, int height) {
   return picture;
 }
 
-void pump(DWORD milliseconds) {
-  DWORD start = GetTickCount();
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(1);
-  } while (GetTickCount() - start < milliseconds);
-}
-
 // Wine takes the pointer position back from the X server, whose reports of
 // earlier moves may still be on their way: wait until the cursor has stayed
 // where it was put.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expected_panel.h"
+#include "host_window.h"
 #include "test_host.h"
 
 // Where the editor keeps its colour for the Windows user.
@@ -20,8 +21,6 @@ void storeColour(DWORD value);
 Picture resourcePicture(HMODULE module, int id, std::vector<int> hues = {});
 // What the window shows now (its client area, from the screen).
 Picture capture(HWND window, int width, int height);
-// Runs the thread's messages for a while: paints, timer ticks, popups.
-void pump(DWORD milliseconds);
 // Puts the real cursor at a screen point and waits until Wine reports it there.
 void moveCursor(POINT point);
 // Ctrl and Shift held or not in this thread's key state, which GetKeyState reads.

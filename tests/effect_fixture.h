@@ -8,15 +8,16 @@
 
 #include "dsp/stdvst.h"
 #include "gui/gui.h"
-#include "win32/module_instance.h"
+#include "linked_effect.h"
 #include "plugin_under_test.h"
 #include "shared_word.h"
 #include "test_host.h"
 
 struct EffectInspector {
   explicit EffectInspector(stdvst& effect) : effect(effect) {}
-  int32_t gainRow(int band) const { return effect.gainRow[band - 1]; }
-  int32_t qSel(int band) const { return effect.pval->qSel[band - 1]; }
+  // Read as the audio path reads them: another thread may be writing.
+  int32_t gainRow(int band) const { return loadShared(effect.gainRow[band - 1]); }
+  int32_t qSel(int band) const { return loadShared(effect.pval->qSel[band - 1]); }
   double gainValue(int band) const { return effect.pval->gainValue[band - 1]; }
   int32_t ccNumber(int band) const { return effect.ccNumber[band - 1]; }
   int32_t lastLearnGesture() const { return effect.lastLearnGesture; }
@@ -60,7 +61,7 @@ inline int32_t rateWithoutTables() { return pluginUnderTest().allRates ? 32000 :
 class EffectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    moduleInstance = GetModuleHandleA(nullptr);
+    prepareLinkedEffect();
     effect = std::make_unique<stdvst>(RecordingHost::callback(), editionUnderTest());
   }
   EffectInspector inspect() { return EffectInspector(*effect); }

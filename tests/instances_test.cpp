@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor_host.h"
+#include "editor_frame.h"
 #include "leak_probes.h"
 
 namespace {
@@ -19,9 +19,9 @@ void processNoise(AEffect* effect, int blocks) {
 }
 
 void runManyInstances(PluginLibrary& library) {
-  std::vector<std::unique_ptr<EditorHost>> instances;
+  std::vector<std::unique_ptr<EditorFrame>> instances;
   for (int i = 0; i < 32; i++) {
-    instances.push_back(std::make_unique<EditorHost>(library));
+    instances.push_back(std::make_unique<EditorFrame>(library));
     ASSERT_NE(instances.back()->effect, nullptr);
     dispatch(instances.back()->effect, effSetProgram, 0, i % 8);
     if (i % 4 == 0) {
@@ -36,17 +36,16 @@ TEST(ManyInstances, ThirtyTwoAtOnceThenAllClosed) {
   PluginLibrary library;
   ASSERT_NE(library.main, nullptr);
   RecordingHost host;
-  runManyInstances(library);  // the heap and Wine's own caches grow the first time
-  int windowsBefore = windowsOfThisThread();
-  double memoryBefore = committedPrivateBytes();
-  unsigned gdiBefore = nextGdiIndex();
+  runManyInstances(library);  // the heap and the system's own caches grow the first time
+  const SystemObjects objectsBefore = systemObjects();
+  const double memoryBefore = memoryInUseBytes();
   for (int round = 0; round < 3; round++) runManyInstances(library);
-  double memoryAfter = committedPrivateBytes();
-  std::printf("windows %d -> %d, private memory %.0f KiB -> %.0f KiB, next GDI index %u -> %u\n", windowsBefore,
-              windowsOfThisThread(), memoryBefore / 1024, memoryAfter / 1024, gdiBefore, nextGdiIndex());
-  EXPECT_EQ(windowsOfThisThread(), windowsBefore);
+  const double memoryAfter = memoryInUseBytes();
+  const SystemObjects objectsAfter = systemObjects();
+  std::printf("%s, memory in use %.0f KiB -> %.0f KiB\n", describe(objectsBefore, objectsAfter).c_str(),
+              memoryBefore / 1024, memoryAfter / 1024);
+  EXPECT_TRUE(noneLeft(objectsBefore, objectsAfter));
   EXPECT_LT(memoryAfter - memoryBefore, 256.0 * 1024) << "96 instances and 24 editors leaked";
-  EXPECT_LT(nextGdiIndex(), gdiBefore + 200);
 }
 
 // The odd orders in which hosts call: none may crash or leave anything behind.
@@ -54,23 +53,20 @@ TEST(OddHosts, EditorAndMainsCallsInOddOrders) {
   PluginLibrary library;
   ASSERT_NE(library.main, nullptr);
   RecordingHost host;
-  int windowsBefore = windowsOfThisThread();
+  const SystemObjects before = systemObjects();
   for (int round = 0; round < 3; round++) {
-    EditorHost closeFirst(library);
+    EditorFrame closeFirst(library);
     dispatch(closeFirst.effect, effEditClose);  // never opened
     dispatch(closeFirst.effect, effEditClose);
     dispatch(closeFirst.effect, effEditIdle);
 
-    EditorHost openTwice(library);
+    EditorFrame openTwice(library);
     ASSERT_TRUE(openTwice.open());
-    ASSERT_EQ(dispatch(openTwice.effect, effEditOpen, 0, 0, openTwice.hostWindow), 1);
+    ASSERT_EQ(dispatch(openTwice.effect, effEditOpen, 0, 0, openTwice.window.handle()), 1);
     pump(20);
-    HWND firstChild = FindWindowExA(openTwice.hostWindow, nullptr, nullptr, nullptr);
-    EXPECT_NE(firstChild, nullptr);
-    EXPECT_EQ(FindWindowExA(openTwice.hostWindow, firstChild, nullptr, nullptr), nullptr)
-        << "opened twice, one editor window";
+    EXPECT_EQ(openTwice.window.children(), 1) << "opened twice, one editor window";
 
-    EditorHost mains(library);
+    EditorFrame mains(library);
     dispatch(mains.effect, effMainsChanged, 0, 0);
     dispatch(mains.effect, effMainsChanged, 0, 0);
     processNoise(mains.effect, 4);
@@ -81,13 +77,13 @@ TEST(OddHosts, EditorAndMainsCallsInOddOrders) {
     // Closed by the host with its editor still open: the destructor cleans up.
     AEffect* effect = library.main(RecordingHost::callback());
     ASSERT_NE(effect, nullptr);
-    EditorHost frame(library);
-    ASSERT_EQ(dispatch(effect, effEditOpen, 0, 0, frame.hostWindow), 1);
+    EditorFrame frame(library);
+    ASSERT_EQ(dispatch(effect, effEditOpen, 0, 0, frame.window.handle()), 1);
     pump(20);
     closeEffect(effect);
     pump(20);
   }
-  EXPECT_EQ(windowsOfThisThread(), windowsBefore);
+  EXPECT_TRUE(noneLeft(before, systemObjects()));
 }
 
 }  // namespace

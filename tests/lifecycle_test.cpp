@@ -1,15 +1,21 @@
 // Construction, resume and the sample-rate policy, identity and capabilities.
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "effect_fixture.h"
+#include "host_window.h"
 #include "leak_probes.h"
 #include "message_box_watcher.h"
+#include "stopwatch.h"
 
 namespace {
 
-const std::string kUnsupported = pluginUnderTest().unsupportedRateText;
-const char kNoRate[] = "Impossible to get host sample rate. Set it to 44.1kHz?";
+using namespace std::chrono_literals;
+
+const std::string kUnsupported = asShown(pluginUnderTest().unsupportedRateText);
+const std::string kNoRate = asShown("Impossible to get host sample rate. Set it to 44.1kHz?");
 
 // While `main` runs, the host is asked its version, then for MIDI, then about the second input.
 TEST(LifecycleThroughDll, HostCallsWhileMainRuns) {
@@ -34,8 +40,9 @@ TEST(LifecycleThroughDll, HostCallsWhileMainRuns) {
   closeEffect(effect);
 }
 
-// The box's thread holds the library: a host may close the instance and free
-// the library while the warning is up, and the process lives on after it.
+// The box's thread holds the library (on Linux it is never unloaded): a host
+// may close the instance and free the library while the warning is up, and
+// the process lives on after it.
 TEST(LifecycleThroughDll, TheLibraryMayGoWhileItsWarningIsUp) {
   MessageBoxWatcher watcher(Answer::WhenTold);
   {
@@ -49,11 +56,14 @@ TEST(LifecycleThroughDll, TheLibraryMayGoWhileItsWarningIsUp) {
     ASSERT_TRUE(watcher.waitForSeen(1, 2000));
     closeEffect(effect);
   }
-  EXPECT_NE(GetModuleHandleA(pluginUnderTest().file), nullptr) << "freed while its box is up";
+  const char* file = pluginUnderTest().file;
+  EXPECT_TRUE(libraryLoaded(file)) << "freed while its box is up";
   watcher.answerFromNowOn();
-  DWORD start = GetTickCount();
-  while (GetModuleHandleA(pluginUnderTest().file) && GetTickCount() - start < 2000) Sleep(5);
-  EXPECT_EQ(GetModuleHandleA(pluginUnderTest().file), nullptr) << "the box's thread kept the library";
+  Stopwatch stopwatch;
+  while (libraryLoaded(file) != kLibraryStaysLoaded && stopwatch.milliseconds() < 2000)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(libraryLoaded(file), kLibraryStaysLoaded)
+      << (kLibraryStaysLoaded ? "unloaded, though linked to stay" : "the box's thread kept the library");
 
   PluginLibrary again;
   ASSERT_NE(again.main, nullptr);
@@ -115,14 +125,12 @@ TEST_F(Lifecycle, SampleRatePolicy) {
       EXPECT_EQ(watcher.seen().size(), 2u) << "answered before resume returned";
     }
     watcher.waitForSeen(c.boxes.size(), 2000);
-    Sleep(100);  // time for a box too many
+    std::this_thread::sleep_for(100ms);  // time for a box too many
     auto seen = watcher.seen();
     ASSERT_EQ(seen.size(), c.boxes.size());
     for (size_t i = 0; i < seen.size(); i++) {
       EXPECT_EQ(seen[i].text, c.boxes[i]);
-      EXPECT_TRUE(seen[i].hasOk);
-      EXPECT_FALSE(seen[i].hasCancel);
-      EXPECT_TRUE(seen[i].exclamationIcon);
+      EXPECT_TRUE(isTheWarningBox(seen[i]));
     }
   }
 }
@@ -133,23 +141,23 @@ TEST_F(Lifecycle, TheWarningLetsResumeReturnAndDoesNotStack) {
   MessageBoxWatcher watcher(Answer::WhenTold);
   effect->setSampleRate(32000.0f);
   for (int call = 0; call < 3; call++) {
-    DWORD start = GetTickCount();
+    Stopwatch stopwatch;
     effect->resume();
-    EXPECT_LT(GetTickCount() - start, 100u) << "resume " << call << " waited";
+    EXPECT_LT(stopwatch.milliseconds(), 100) << "resume " << call << " waited";
   }
   ASSERT_TRUE(watcher.waitForSeen(1, 2000));
   EXPECT_EQ(watcher.seen()[0].text, kUnsupported);
   EXPECT_EQ(inspect().sampleRateInt(), 32000);
-  Sleep(200);
+  std::this_thread::sleep_for(200ms);
   EXPECT_EQ(watcher.openBoxes().size(), 1u);
   EXPECT_EQ(watcher.seen().size(), 1u);
 
   // Once the user has closed it, the next resume warns again.
   watcher.answerFromNowOn();
-  DWORD start = GetTickCount();
-  while (watcher.seen().size() < 2 && GetTickCount() - start < 2000) {
+  Stopwatch stopwatch;
+  while (watcher.seen().size() < 2 && stopwatch.milliseconds() < 2000) {
     effect->resume();
-    Sleep(20);
+    std::this_thread::sleep_for(20ms);
   }
   EXPECT_EQ(watcher.seen().size(), 2u);
 }
@@ -157,12 +165,11 @@ TEST_F(Lifecycle, TheWarningLetsResumeReturnAndDoesNotStack) {
 // The editor is a child window: where none can be made, effEditOpen says so
 // and leaves the editor closed, with no device context of the whole screen.
 TEST_F(Lifecycle, AnEditorWithoutAWindowStaysClosed) {
-  HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  void* gone = goneWindow();
   ASSERT_NE(gone, nullptr);
-  DestroyWindow(gone);
   const struct {
     const char* what;
-    HWND parent;
+    void* parent;
   } cases[] = {{"no parent", nullptr}, {"a parent that is gone", gone}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,12 +228,11 @@ TEST_F(Lifecycle, CanDo) {
   }
 }
 
-// 1000 instances created and closed through the DLL: private memory stays flat.
+// 1000 instances created and closed through the library: the memory in use stays flat.
 TEST(LifecycleThroughDll, NoLeakOverManyInstances) {
   PluginLibrary library;
   ASSERT_NE(library.main, nullptr);
   RecordingHost host;
-  auto privateBytes = committedPrivateBytes;
   auto cycle = [&](int count) {
     for (int i = 0; i < count; i++) {
       AEffect* effect = library.main(RecordingHost::callback());
@@ -238,12 +244,12 @@ TEST(LifecycleThroughDll, NoLeakOverManyInstances) {
     host.clearCalls();
   };
   cycle(1000);  // the heap grows once (about 200 KiB here), then stays flat
-  double before = privateBytes();
+  double before = memoryInUseBytes();
   cycle(1000);
-  double after = privateBytes();
+  double after = memoryInUseBytes();
 
   double growth = after - before;
-  std::printf("private memory before %.0f KiB, after 1000 instances %.0f KiB (growth %.0f KiB)\n", before / 1024,
+  std::printf("memory in use before %.0f KiB, after 1000 instances %.0f KiB (growth %.0f KiB)\n", before / 1024,
               after / 1024, growth / 1024);
   // One leaked instance is over 1 KiB (its programs alone are 8 × 108 bytes), so 1000 would be ~1 MiB.
   EXPECT_LT(growth, 64.0 * 1024);

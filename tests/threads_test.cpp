@@ -7,16 +7,17 @@
 #include <thread>
 #include <vector>
 
-#include "editor_host.h"
+#include "editor_frame.h"
 #include "effect_fixture.h"
 #include "fuzz_settings.h"
+#include "stopwatch.h"
 
 namespace {
 
-using Threads = EffectFixture;  // the effect linked in; the test program carries the skin resources
+using Threads = EffectFixture;  // the effect linked in; on Windows the test program carries the skin resources
 
 TEST_F(Threads, AudioAutomationAndEditorTogether) {
-  const DWORD seconds = DWORD(settingFromEnvironment("R4M_STRESS_SECONDS", 2));
+  const long long seconds = static_cast<long long>(settingFromEnvironment("R4M_STRESS_SECONDS", 2));
   std::atomic<bool> stop{false};
   std::atomic<uint64_t> blocks{0}, automations{0}, badSelectors{0}, badSamples{0};
   EffectInspector inspector = inspect();
@@ -61,13 +62,17 @@ TEST_F(Threads, AudioAutomationAndEditorTogether) {
   });
 
   // The user-interface thread: the editor's windows belong here.
-  HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 200, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  DWORD start = GetTickCount();
+  HostWindow host(0, 0, 640, 200);
+  Stopwatch stopwatch;
   int opens = 0;
-  while (GetTickCount() - start < seconds * 1000) {
-    ASSERT_EQ(effect->dispatcher(effEditOpen, 0, 0, host, 0.0f), 1);
-    pump(25);  // paints and timer redraws while the other threads change everything
+  while (stopwatch.milliseconds() < seconds * 1000) {
+    // A failure stops the loop, not the test: the other threads are stopped and joined first.
+    const VstIntPtr opened = effect->dispatcher(effEditOpen, 0, 0, host.handle(), 0.0f);
+    if (opened != 1) {
+      ADD_FAILURE() << "effEditOpen answered " << opened;
+      break;
+    }
+    idleEditor(effect->getAeffect(), 25);  // paints and timer redraws while the other threads change everything
     effect->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
     pump(2);
     opens++;
@@ -75,8 +80,7 @@ TEST_F(Threads, AudioAutomationAndEditorTogether) {
   stop = true;
   audio.join();
   automation.join();
-  DestroyWindow(host);
-  std::printf("%llu audio blocks, %llu automation rounds, %d editor opens in %lu s\n",
+  std::printf("%llu audio blocks, %llu automation rounds, %d editor opens in %lld s\n",
               static_cast<unsigned long long>(blocks.load()), static_cast<unsigned long long>(automations.load()),
               opens, seconds);
   EXPECT_GT(blocks.load(), 0u);

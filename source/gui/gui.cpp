@@ -68,8 +68,8 @@ VstInt32 Gui::open(void* parentWindow) {
   loadBitmaps();
   if (firstOpen) {
     for (int band = 0; band < kBands; band++) {
-      knob[band].frame = knobFrameFor(effect->getParameter(kFirstGainParam + band));
-      knob[band].resync = true;
+      storeShared(knob[band].frame, knobFrameFor(effect->getParameter(kFirstGainParam + band)));
+      storeShared(knob[band].resync, true);
     }
     for (int band = 0; band < kBands; band++)
       storeShared(pval->qSel[band], qSelFor(effect->getParameter(kFirstQParam + band)));
@@ -80,8 +80,8 @@ VstInt32 Gui::open(void* parentWindow) {
     // Gains may have changed while the editor was closed (programs, automation):
     // the knobs show the current values, from the widened gains the effect keeps.
     for (int band = 0; band < kBands; band++) {
-      knob[band].frame = knobFrameFor(float(pval->gainValue[band]));
-      knob[band].resync = true;
+      storeShared(knob[band].frame, knobFrameFor(float(pval->gainValue[band])));
+      storeShared(knob[band].resync, true);
     }
   }
   changeHue();

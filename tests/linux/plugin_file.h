@@ -22,3 +22,13 @@ inline LibraryHandle openLibrary(const char* file) {
 }
 inline void* entryOf(LibraryHandle library) { return dlsym(library, "VSTPluginMain"); }
 inline void closeLibrary(LibraryHandle library) { dlclose(library); }
+
+// Whether the library is in this process now: RTLD_NOLOAD finds it without loading it.
+inline bool libraryLoaded(const char* file) {
+  LibraryHandle library = dlopen(besideThisProgram(file).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+// Linked with -z nodelete: a warning window's thread may outlive every
+// instance, so the library stays mapped until the process ends.
+constexpr bool kLibraryStaysLoaded = true;

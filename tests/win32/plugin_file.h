@@ -12,3 +12,8 @@ inline void* entryOf(LibraryHandle library) {
   return reinterpret_cast<void*>(GetProcAddress(library, "main"));
 }
 inline void closeLibrary(LibraryHandle library) { FreeLibrary(library); }
+
+// Whether the library is in this process now (loaded and not yet freed).
+inline bool libraryLoaded(const char* file) { return GetModuleHandleA(file) != nullptr; }
+// Freed with its last reference: the warning box's thread holds one while its box is up.
+constexpr bool kLibraryStaysLoaded = false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "display_connection.h"
 #include "panel_style.h"
 #include "top_level.h"
 #include "xcb_reply.h"
@@ -25,7 +26,7 @@ constexpr xcb_keysym_t kAnsweringKeys[] = {0xFF0D, 0xFF8D, 0xFF1B, 0x0020};
 // The server frees whatever a connection still holds when it closes.
 class Connection {
  public:
-  explicit Connection(const char* display) : connection(xcb_connect(display, &screenNumber)) {}
+  explicit Connection(const char* display) : connection(connectToDisplay(display, &screenNumber)) {}
   ~Connection() { xcb_disconnect(connection); }  // also the error object a failed connect gives
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "display_connection.h"
 #include "xcb_reply.h"
 
 namespace {
@@ -22,7 +23,7 @@ const xcb_screen_t* nthScreen(xcb_connection_t* link, int number) {
 
 std::unique_ptr<X11Display> X11Display::connect() {
   int screenNumber = 0;
-  xcb_connection_t* link = xcb_connect(nullptr, &screenNumber);  // never null: a failure is a connection in error
+  xcb_connection_t* link = connectToDisplay(nullptr, &screenNumber);  // never null: a failure is a connection in error
   const xcb_screen_t* screen = xcb_connection_has_error(link) ? nullptr : nthScreen(link, screenNumber);
   if (!screen) {
     xcb_disconnect(link);

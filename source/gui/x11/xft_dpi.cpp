@@ -1,5 +1,6 @@
 #include "xft_dpi.h"
 
+#include "display_connection.h"
 #include "xcb_reply.h"
 
 namespace {
@@ -68,7 +69,7 @@ unsigned xftDpi(xcb_connection_t* connection) {
 }
 
 unsigned xftDpiOfDisplay() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);  // never null: a failure is a connection in error
+  xcb_connection_t* connection = connectToDisplay(nullptr, nullptr);  // never null: a failure is a connection in error
   const unsigned dpi = xcb_connection_has_error(connection) ? kBaseDpi : xftDpi(connection);
   xcb_disconnect(connection);
   return dpi;

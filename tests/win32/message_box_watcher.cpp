@@ -40,10 +40,10 @@ std::vector<SeenBox> MessageBoxWatcher::seen() const {
   return boxes;
 }
 
-bool MessageBoxWatcher::waitForSeen(size_t count, DWORD milliseconds) const {
+bool MessageBoxWatcher::waitForSeen(size_t count, int milliseconds) const {
   DWORD start = GetTickCount();
   while (seen().size() < count) {
-    if (GetTickCount() - start >= milliseconds) return false;
+    if (GetTickCount() - start >= DWORD(milliseconds)) return false;
     Sleep(5);
   }
   return true;

@@ -1,9 +1,11 @@
 #include "leak_probes.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cstring>
 
-double committedPrivateBytes() {
+double memoryInUseBytes() {
   double total = 0;
   MEMORY_BASIC_INFORMATION region;
   for (char* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
@@ -33,4 +35,21 @@ unsigned nextGdiIndex() {
   unsigned index = unsigned(reinterpret_cast<uintptr_t>(probe) & 0xFFFF);
   DeleteObject(probe);
   return index;
+}
+
+namespace {
+constexpr unsigned kGdiSlack = 200;  // entries the table may move on without a leak
+}
+
+SystemObjects systemObjects() { return {windowsOfThisThread(), nextGdiIndex()}; }
+
+std::string describe(const SystemObjects& before, const SystemObjects& after) {
+  return "windows " + std::to_string(before.windows) + " -> " + std::to_string(after.windows) + ", next GDI index " +
+         std::to_string(before.nextGdiIndex) + " -> " + std::to_string(after.nextGdiIndex);
+}
+
+::testing::AssertionResult noneLeft(const SystemObjects& before, const SystemObjects& after) {
+  if (after.windows == before.windows && after.nextGdiIndex < before.nextGdiIndex + kGdiSlack)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "left behind: " << describe(before, after);
 }

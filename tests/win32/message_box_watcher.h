@@ -3,6 +3,7 @@
 // or when told to.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
@@ -18,6 +19,15 @@ struct SeenBox {
   bool exclamationIcon;
 };
 
+// The text as a box shows it: as given.
+inline std::string asShown(const char* text) { return text; }
+// The plug-in's warning: OK alone, with the exclamation icon.
+inline ::testing::AssertionResult isTheWarningBox(const SeenBox& box) {
+  if (box.hasOk && !box.hasCancel && box.exclamationIcon) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "OK " << box.hasOk << ", Cancel " << box.hasCancel << ", exclamation icon "
+                                       << box.exclamationIcon;
+}
+
 // WhenTold still answers a box left open for five seconds.
 enum class Answer { AtOnce, WhenTold };
 
@@ -28,7 +38,7 @@ class MessageBoxWatcher {
   ~MessageBoxWatcher();
   std::vector<SeenBox> seen() const;
   // False when fewer than `count` boxes appeared within the time.
-  bool waitForSeen(size_t count, DWORD milliseconds) const;
+  bool waitForSeen(size_t count, int milliseconds) const;
   // The boxes of the title that are up now.
   std::vector<HWND> openBoxes() const;
   void answerFromNowOn() { answering = true; }
