@@ -165,8 +165,7 @@ add_test(NAME kernel_instruction_sets COMMAND ${CMAKE_SOURCE_DIR}/tools/check-ke
 # there, R4M_SANITIZED_BUILD and R4M_TSAN_BUILD naming them here). Each
 # sanitizer stops a program at its first report; AddressSanitizer reports
 # leaks when it ends. ThreadSanitizer understands the shared words, which are
-# relaxed atomics, and lets pass only what linux/tsan_suppressions.txt names;
-# its programs run with the display's cookie in $HOME/.Xauthority, as a
+# relaxed atomics, and lets nothing pass; its programs run with the display's cookie in $HOME/.Xauthority, as a
 # session started by startx has it.
 set(r4m_checked_programs lifecycle_test dispatcher_fuzz_test threads_test instances_test)
 if(R4M_SANITIZERS)
@@ -190,8 +189,7 @@ else()
     r4m_checked_tests(sanitized ${R4M_SANITIZED_BUILD} "ASAN_OPTIONS=detect_leaks=1")
   endif()
   if(R4M_TSAN_BUILD)
-    set(suppressions ${CMAKE_CURRENT_SOURCE_DIR}/linux/tsan_suppressions.txt)
-    r4m_checked_tests(tsan ${R4M_TSAN_BUILD} "TSAN_OPTIONS=suppressions=${suppressions}"
+    r4m_checked_tests(tsan ${R4M_TSAN_BUILD} "TSAN_OPTIONS=halt_on_error=1"
       ${CMAKE_CURRENT_SOURCE_DIR}/linux/cookie_in_home.sh)
   endif()
 endif()

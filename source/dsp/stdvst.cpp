@@ -29,9 +29,9 @@ stdvst::stdvst(audioMasterCallback hostCallback, const Edition& edition)
   programs = new (std::nothrow) PROGRAM[kNumPrograms];
   if (!programs) return;
   currentProgram = 0;
-  applyGains(programs[0]);
-  applyQs(programs[0]);
-  applyGains(programs[0]);
+  applyGains(programs[0].gain);
+  applyQs(programs[0].q);
+  applyGains(programs[0].gain);
   canProcessReplacing();
   setNumInputs(2);
   setUniqueID(edition.uniqueId);

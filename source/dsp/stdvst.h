@@ -7,6 +7,7 @@
 #include "../../base/audio_effect_x.h"
 #include "../parameters.h"
 #include "../pval.h"
+#include "../shared_word.h"
 #include "edition.h"
 #include "program.h"
 #include "rate_warning.h"
@@ -47,9 +48,9 @@ class stdvst : public AudioEffectX {
   friend struct EffectInspector;  // white-box tests
 
  private:
-  PROGRAM& current() { return programs[currentProgram]; }
-  void applyGains(const PROGRAM& program);
-  void applyQs(const PROGRAM& program);
+  PROGRAM& current() { return programs[loadShared(currentProgram)]; }
+  void applyGains(const float (&gains)[kBands]);
+  void applyQs(const float (&qs)[kBands]);
   void learnAndFollow(int controller, int controllerValue);
 
   const Edition& edition;

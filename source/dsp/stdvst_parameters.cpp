@@ -26,21 +26,21 @@ void stdvst::setParameter(VstInt32 index, float value) {
   switch (groupOf(index)) {
     case ParamGroup::gain: {
       int band = index - kFirstGainParam;
-      pval->gainValue[band] = value;
-      program.gain[band] = value;
+      storeShared(pval->gainValue[band], double(value));
+      storeShared(program.gain[band], value);
       storeShared(gainRow[band], gainRowFor(value));
       break;
     }
     case ParamGroup::q: {
       int band = index - kFirstQParam;
-      program.q[band] = value;
+      storeShared(program.q[band], value);
       storeShared(pval->qSel[band], qSelFor(value));
       break;
     }
     case ParamGroup::controller: {
       int band = index - kFirstCcParam;
-      program.cc[band] = value;
-      ccNumber[band] = ccNumberFor(value);
+      storeShared(program.cc[band], value);
+      storeShared(ccNumber[band], ccNumberFor(value));
       break;
     }
     case ParamGroup::none:
@@ -49,8 +49,8 @@ void stdvst::setParameter(VstInt32 index, float value) {
         if (band >= 1 && band <= kBands) {
           // Unbound as a built-in program is: a stored 0.0 would mean controller 0
           // (bank select, which many hosts send with every program change).
-          ccNumber[band - 1] = kUnboundController;
-          program.cc[band - 1] = kUnboundValue;
+          storeShared(ccNumber[band - 1], kUnboundController);
+          storeShared(program.cc[band - 1], kUnboundValue);
         }
       }
       break;
@@ -62,18 +62,18 @@ float stdvst::getParameter(VstInt32 index) {
   const PROGRAM& program = current();
   switch (groupOf(index)) {
     case ParamGroup::gain:
-      lastParameterValue = program.gain[index - kFirstGainParam];
+      storeShared(lastParameterValue, loadShared(program.gain[index - kFirstGainParam]));
       break;
     case ParamGroup::q:
-      lastParameterValue = program.q[index - kFirstQParam];
+      storeShared(lastParameterValue, loadShared(program.q[index - kFirstQParam]));
       break;
     case ParamGroup::controller:
-      lastParameterValue = program.cc[index - kFirstCcParam];
+      storeShared(lastParameterValue, loadShared(program.cc[index - kFirstCcParam]));
       break;
     case ParamGroup::none:
       break;
   }
-  return lastParameterValue;
+  return loadShared(lastParameterValue);
 }
 
 void stdvst::getParameterName(VstInt32 index, char* text) {
@@ -111,11 +111,11 @@ void stdvst::learnAndFollow(int controller, int controllerValue) {
     lastLearnGesture = gesture;
     int32_t target = loadShared(gui->learnTarget);
     if (target >= 1 && target <= kBands) {
-      ccNumber[target - 1] = controller;
+      storeShared(ccNumber[target - 1], controller);
       current().cc[target - 1] = float(controller * 0.001);
     }
   }
   for (int band = 0; band < kBands; band++)
-    if (ccNumber[band] == controller)
+    if (loadShared(ccNumber[band]) == controller)
       setParameterAutomated(kFirstGainParam + band, gainForControllerValue(controllerValue));
 }

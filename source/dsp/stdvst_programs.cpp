@@ -6,22 +6,27 @@
 
 void stdvst::initPrograms() { writeBuiltInPrograms(programs); }
 
-void stdvst::applyGains(const PROGRAM& program) {
-  for (int band = 0; band < kBands; band++) setParameter(kFirstGainParam + band, program.gain[band]);
+void stdvst::applyGains(const float (&gains)[kBands]) {
+  for (int band = 0; band < kBands; band++) setParameter(kFirstGainParam + band, gains[band]);
 }
 
-void stdvst::applyQs(const PROGRAM& program) {
-  for (int band = 0; band < kBands; band++) setParameter(kFirstQParam + band, program.q[band]);
+void stdvst::applyQs(const float (&qs)[kBands]) {
+  for (int band = 0; band < kBands; band++) setParameter(kFirstQParam + band, qs[band]);
 }
 
 // The controller bindings are deliberately not applied: they belong to the
 // session, not to the program.
 void stdvst::setProgram(VstInt32 program) {
-  currentProgram = program;
-  PROGRAM values = programs[program];  // the calls below write into the same record
-  applyGains(values);
-  applyQs(values);
-  applyGains(values);
+  storeShared(currentProgram, program);
+  // A copy: the calls below write into the same record, which another thread may be changing too.
+  float gains[kBands], qs[kBands];
+  for (int band = 0; band < kBands; band++) {
+    gains[band] = loadShared(programs[program].gain[band]);
+    qs[band] = loadShared(programs[program].q[band]);
+  }
+  applyGains(gains);
+  applyQs(qs);
+  applyGains(gains);
 }
 
 void stdvst::setProgramName(char* name) {

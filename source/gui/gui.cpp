@@ -80,7 +80,7 @@ VstInt32 Gui::open(void* parentWindow) {
     // Gains may have changed while the editor was closed (programs, automation):
     // the knobs show the current values, from the widened gains the effect keeps.
     for (int band = 0; band < kBands; band++) {
-      storeShared(knob[band].frame, knobFrameFor(float(pval->gainValue[band])));
+      storeShared(knob[band].frame, knobFrameFor(float(loadShared(pval->gainValue[band]))));
       storeShared(knob[band].resync, true);
     }
   }

@@ -67,7 +67,7 @@ void Gui::mouseMove(int16_t x, int16_t y, bool dragging, int32_t screenY) {
   if (steps > kDragSteps) steps = kDragSteps;
   dragged.dragPos = steps;
   double value = double(steps) / double(kDragSteps);
-  pval->gainValue[control - kFirstKnobControl] = value;
+  storeShared(pval->gainValue[control - kFirstKnobControl], value);
   effect->setParameterAutomated(kFirstGainParam + control - kFirstKnobControl, float(value));
 }
 
