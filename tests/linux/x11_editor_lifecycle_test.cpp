@@ -29,6 +29,13 @@ int entriesOf(const char* folder) {
   return int(std::distance(entries, std::filesystem::directory_iterator()));
 }
 int threadsOfThisProcess() { return entriesOf("/proc/self/task"); }
+// The count once the kernel has let go of threads that ended: a joined thread
+// may stay listed for a moment after the join returns, while it finishes exiting.
+int threadsSettled(int expected) {
+  for (int tries = 0; tries < 100 && threadsOfThisProcess() != expected; tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return threadsOfThisProcess();
+}
 int descriptorsOfThisProcess() { return entriesOf("/proc/self/fd"); }
 size_t heapInUse() { return mallinfo2().uordblks; }
 
@@ -67,7 +74,7 @@ TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
   for (X11EditorHost* editor : {&first, &second}) {
     ASSERT_TRUE(editor->open());
     editor->close();
-    EXPECT_EQ(threadsOfThisProcess(), threads) << "a thread still running after effEditClose returned";
+    EXPECT_EQ(threadsSettled(threads), threads) << "a thread still running after effEditClose returned";
   }
   const size_t heap = heapInUse();
   const auto start = std::chrono::steady_clock::now();
@@ -82,7 +89,7 @@ TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   std::printf("%d cycles of two opens and closes: %lld ms; heap in use %zu bytes before, %zu after\n", kCycles,
               static_cast<long long>(took.count()), heap, heapInUse());
-  EXPECT_EQ(threadsOfThisProcess(), threads);
+  EXPECT_EQ(threadsSettled(threads), threads);
   EXPECT_EQ(descriptorsOfThisProcess(), descriptors);
   EXPECT_EQ(topLevelWindows(probe), windows);
   EXPECT_LT(heapInUse(), heap + 16384) << "a leak of 40 bytes an open would pass 16 KiB";
@@ -127,7 +134,7 @@ TEST_F(Lifecycle, TheEffectsEndTakesEveryWindowWithIt) {
     ASSERT_TRUE(eventually([&] { return topLevelWindows(probe) == windows + 3; })) << "host, dialog and popup";
     closeEffect(editor.effect);
     editor.effect = nullptr;
-    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_EQ(threadsSettled(threads), threads);
     EXPECT_TRUE(eventually([&] { return topLevelWindows(probe) == windows + 1; })) << "the host's window alone";
     EXPECT_TRUE(editor.children().empty());
   }
