@@ -74,7 +74,7 @@ TEST(HostCommand, BadInputsAreRefused) {
     if (!c.file.empty()) writeBytes(folder + "in.wav", c.file);
     deleteFile(out);
     HostRun run = runHost(c.args, 20000);
-    ASSERT_TRUE(run.finished) << "still running after 20 s";
+    ASSERT_TRUE(run.finished) << "not finished within 20 s: " << run.output;
     EXPECT_NE(run.exitCode, 0u);
     EXPECT_EQ(run.output.compare(0, 10, "r4m-host: "), 0) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
@@ -173,7 +173,7 @@ TEST(HostCommand, EditorAtEachDpi) {
     SCOPED_TRACE(c.dpi);
     deleteFile(out);
     HostRun run = runHost({"editor", kR4m, out, "2", "--dpi", c.dpi});
-    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_NE(run.output.find("at "s + c.dpi + " dpi (" + std::to_string(c.width) + " by " +
                               std::to_string(c.height) + ")"),

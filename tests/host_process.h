@@ -6,9 +6,9 @@
 #include <vector>
 
 struct HostRun {
-  bool finished;  // false: still running after the timeout, then stopped
+  bool finished;  // false: never started, or still running after the timeout, then stopped
   unsigned long exitCode;
-  std::string output;  // stdout and stderr together
+  std::string output;  // stdout and stderr together; why, when it never started
 };
 
 HostRun runHost(const std::vector<std::string>& args, unsigned long timeoutMs = 60000);

@@ -34,7 +34,10 @@ HostRun runHost(const std::vector<std::string>& args, unsigned long timeoutMs) {
   pid_t child = 0;
   const bool started = posix_spawn(&child, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
-  if (!started) return run;
+  if (!started) {
+    run.output = "could not start " + exe;
+    return run;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int status = 0;
   pid_t ended = 0;
