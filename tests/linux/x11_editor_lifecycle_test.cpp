@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,13 @@ int threadsSettled(int expected) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return threadsOfThisProcess();
 }
+// The threads with nothing of the plug-in running, counted once before any
+// editor opened: each test starts from it once the threads of the test before
+// have finished exiting, so a late one is not taken for part of the baseline.
+int threadsAtRest() {
+  static const int atRest = threadsOfThisProcess();
+  return threadsSettled(atRest);
+}
 int descriptorsOfThisProcess() { return entriesOf("/proc/self/fd"); }
 size_t heapInUse() { return mallinfo2().uordblks; }
 
@@ -45,10 +53,22 @@ X11Probe& sharedProbe() {
   return probe;
 }
 
-int topLevelWindows(X11Probe& probe) {
+std::vector<xcb_window_t> topLevelWindows(X11Probe& probe) {
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
       xcb_query_tree_reply(probe.link(), xcb_query_tree(probe.link(), probe.root()), nullptr), &std::free);
-  return tree ? xcb_query_tree_children_length(tree.get()) : -1;
+  if (!tree) return {};
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  return std::vector<xcb_window_t>(first, first + xcb_query_tree_children_length(tree.get()));
+}
+
+// The top-level windows made since `before`: compared as sets, since other
+// clients of the same display (Wine's, a test program just ended) may take
+// theirs away meanwhile.
+std::vector<xcb_window_t> windowsSince(X11Probe& probe, const std::vector<xcb_window_t>& before) {
+  std::vector<xcb_window_t> made;
+  for (xcb_window_t window : topLevelWindows(probe))
+    if (std::find(before.begin(), before.end(), window) == before.end()) made.push_back(window);
+  return made;
 }
 
 class Lifecycle : public ::testing::Test {
@@ -68,8 +88,8 @@ class Lifecycle : public ::testing::Test {
 
 TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
   X11EditorHost first(library, probe, {100, 100, 640, 200}), second(library, probe, {100, 400, 640, 200});
-  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
-  const int windows = topLevelWindows(probe);
+  const int threads = threadsAtRest(), descriptors = descriptorsOfThisProcess();
+  const std::vector<xcb_window_t> windows = topLevelWindows(probe);
   // Once before the heap is counted: what is allocated once for good (the runtime's and XCB's own) is now.
   for (X11EditorHost* editor : {&first, &second}) {
     ASSERT_TRUE(editor->open());
@@ -91,7 +111,7 @@ TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
               static_cast<long long>(took.count()), heap, heapInUse());
   EXPECT_EQ(threadsSettled(threads), threads);
   EXPECT_EQ(descriptorsOfThisProcess(), descriptors);
-  EXPECT_EQ(topLevelWindows(probe), windows);
+  EXPECT_EQ(windowsSince(probe, windows).size(), 0u);
   EXPECT_LT(heapInUse(), heap + 16384) << "a leak of 40 bytes an open would pass 16 KiB";
   for (X11EditorHost* editor : {&first, &second}) EXPECT_TRUE(editor->children().empty());
 
@@ -103,7 +123,8 @@ TEST_F(Lifecycle, OpeningAndClosingManyTimesLeavesNothingBehind) {
 }
 
 TEST_F(Lifecycle, TheColourDialogOutlivesTheEditorAndItsCloseBoxStores) {
-  const int threads = threadsOfThisProcess(), windows = topLevelWindows(probe);
+  const int threads = threadsAtRest();
+  const std::vector<xcb_window_t> windows = topLevelWindows(probe);
   X11EditorHost editor(library, probe);
   ASSERT_TRUE(editor.open());
   clickLogo(editor);
@@ -117,13 +138,13 @@ TEST_F(Lifecycle, TheColourDialogOutlivesTheEditorAndItsCloseBoxStores) {
   EXPECT_TRUE(probe.waitUntilGone(dialog));
   EXPECT_TRUE(eventually([&] { return config.storedColour() == 100; })) << "the close box stores the colour in use";
   EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() == threads; })) << "nothing is shown: the thread ends";
-  EXPECT_EQ(topLevelWindows(probe), windows + 1) << "the host's window alone";
+  EXPECT_EQ(windowsSince(probe, windows), std::vector<xcb_window_t>{editor.hostWindow}) << "the host's window alone";
 }
 
 // The effect closed with its editor, the dialog and the popup all shown.
 TEST_F(Lifecycle, TheEffectsEndTakesEveryWindowWithIt) {
-  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
-  const int windows = topLevelWindows(probe);
+  const int threads = threadsAtRest(), descriptors = descriptorsOfThisProcess();
+  const std::vector<xcb_window_t> windows = topLevelWindows(probe);
   {
     X11EditorHost editor(library, probe);
     ASSERT_TRUE(editor.open());
@@ -131,11 +152,12 @@ TEST_F(Lifecycle, TheEffectsEndTakesEveryWindowWithIt) {
     ASSERT_NE(probe.waitForWindow(kDialogTitle), XCB_NONE);
     const Region knob = knobRegion(2);
     editor.rightClick(knob.left + 5, knob.top + 5, true, false);  // the learning popup
-    ASSERT_TRUE(eventually([&] { return topLevelWindows(probe) == windows + 3; })) << "host, dialog and popup";
+    ASSERT_TRUE(eventually([&] { return windowsSince(probe, windows).size() == 3; })) << "host, dialog and popup";
     closeEffect(editor.effect);
     editor.effect = nullptr;
     EXPECT_EQ(threadsSettled(threads), threads);
-    EXPECT_TRUE(eventually([&] { return topLevelWindows(probe) == windows + 1; })) << "the host's window alone";
+    const std::vector<xcb_window_t> hostAlone{editor.hostWindow};
+    EXPECT_TRUE(eventually([&] { return windowsSince(probe, windows) == hostAlone; })) << "the host's window alone";
     EXPECT_TRUE(editor.children().empty());
   }
   EXPECT_EQ(descriptorsOfThisProcess(), descriptors);
@@ -143,7 +165,7 @@ TEST_F(Lifecycle, TheEffectsEndTakesEveryWindowWithIt) {
 
 // The host destroys its window under the open editor, in the middle of a drag.
 TEST_F(Lifecycle, AHostWindowDestroyedUnderTheEditor) {
-  const int threads = threadsOfThisProcess();
+  const int threads = threadsAtRest();
   X11EditorHost editor(library, probe);
   ASSERT_TRUE(editor.open());
   const Region knob = knobRegion(4);
@@ -168,7 +190,7 @@ TEST_F(Lifecycle, AHostWindowDestroyedUnderTheEditor) {
 
 // Ids the editor cannot draw in: it answers 0 and keeps nothing of the attempt.
 TEST_F(Lifecycle, WindowsTheEditorCannotOpenIn) {
-  const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
+  const int threads = threadsAtRest(), descriptors = descriptorsOfThisProcess();
   X11EditorHost editor(library, probe);
   xcb_connection_t* link = probe.link();
   const xcb_window_t inputOnly = xcb_generate_id(link), gone = xcb_generate_id(link);
@@ -198,7 +220,7 @@ TEST_F(Lifecycle, WindowsTheEditorCannotOpenIn) {
 // A host that closes the editor from inside the automation call a drag makes:
 // the call comes from the editor's own thread, which must not wait for itself.
 TEST_F(Lifecycle, AHostClosingTheEditorFromItsAutomationCallback) {
-  const int threads = threadsOfThisProcess();
+  const int threads = threadsAtRest();
   X11EditorHost editor(library, probe);
   ASSERT_TRUE(editor.open());
   bool closed = false;
@@ -215,7 +237,8 @@ TEST_F(Lifecycle, AHostClosingTheEditorFromItsAutomationCallback) {
   EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() == threads; })) << "the thread ends";
   editor.release();
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(editor.children().empty());
+  // Its window goes on the thread's own connection, which the server may serve after this one.
+  EXPECT_TRUE(eventually([&] { return editor.children().empty(); }));
   host.respond = nullptr;
   ASSERT_TRUE(editor.open()) << "and opens again";
 }
@@ -227,7 +250,7 @@ TEST(WithoutADisplay, TheEffectProcessesAndTheEditorDoesNotOpen) {
   for (const char* display : kDisplays) {
     SCOPED_TRACE(display ? display : "DISPLAY unset");
     ScopedVariable unset("DISPLAY", display);
-    const int threads = threadsOfThisProcess(), descriptors = descriptorsOfThisProcess();
+    const int threads = threadsAtRest(), descriptors = descriptorsOfThisProcess();
     PluginLibrary library;
     ASSERT_NE(library.main, nullptr);
     RecordingHost host;
