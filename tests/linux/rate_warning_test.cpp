@@ -76,7 +76,13 @@ class RateMessages : public ::testing::Test {
 };
 
 TEST_F(RateMessages, TheWarningShowsItsWindowAndReturnsAtOnce) {
-  std::thread([] {}).join();  // a runtime's helper threads (a sanitizer's) start with the first thread
+  // A runtime's helper threads (a sanitizer's) start with the first thread; the
+  // joined one is counted out once the kernel no longer lists it.
+  pid_t first = 0;
+  std::thread([&first] { first = gettid(); }).join();
+  const std::string firstTask = "/proc/self/task/" + std::to_string(first);
+  for (int tries = 0; tries < 100 && std::filesystem::exists(firstTask); tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const int threadsBefore = threadsOfThisProcess();
   CapturedStderr messages;
   RateWarning warning;
