@@ -313,7 +313,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the prefix was set to %u dpi, but this run has %u\n", dpi, threadDpi());
       return 1;
     }
-    return runAgainAtDpi(dpi, kChildMark);
+    DWORD exitCode = 1;
+    if (runAgainAtDpi(dpi, kChildMark, exitCode)) return int(exitCode);
+    std::fprintf(stderr, "could not run again at %u dpi (Windows error %lu)\n", dpi, GetLastError());
+    return 1;
   }
   std::printf("running at %u dpi\n", dpi);
   return RUN_ALL_TESTS();

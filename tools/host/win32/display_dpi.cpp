@@ -71,24 +71,30 @@ unsigned windowDpi(HWND window) {
 
 bool runningUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
 
-int runAgainAtDpi(unsigned dpi, const char* childMark) {
+bool runAgainAtDpi(unsigned dpi, const char* childMark, DWORD& exitCode) {
   StoredDpi before = readStoredDpi();
   writeStoredDpi(StoredDpi{true, dpi});
   SetEnvironmentVariableA(childMark, "1");
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  // The child shares this console and its output handles.
+  // The child shares this console and its output handles. A loaded Wine has
+  // been seen to fail a start now and then; the child never ran, so again.
   char* commandLine = GetCommandLineA();
-  BOOL started = CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-  DWORD code = DWORD(-1);
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 3 && !started; attempt++) {
+    if (attempt) Sleep(250);
+    started = CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+  }
+  const DWORD startError = started ? ERROR_SUCCESS : GetLastError();
   if (started) {
     WaitForSingleObject(child.hProcess, INFINITE);
-    GetExitCodeProcess(child.hProcess, &code);
+    GetExitCodeProcess(child.hProcess, &exitCode);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
   }
   SetEnvironmentVariableA(childMark, nullptr);
   writeStoredDpi(before);  // the other programs of the session run at the prefix's own DPI
-  return started ? int(code) : -1;
+  SetLastError(startError);
+  return started;
 }

@@ -16,7 +16,7 @@ unsigned threadDpi();
 unsigned windowDpi(HWND window);
 bool runningUnderWine();
 // Runs this program's own command line again in a child process with the
-// prefix's DPI set to `dpi`, waits for it and answers its exit code (-1 when
-// it could not start). `childMark` is set in the child's environment, so that
-// the child can tell that it is the second run.
-int runAgainAtDpi(unsigned dpi, const char* childMark);
+// prefix's DPI set to `dpi`, waits for it and gives its exit code; false, with
+// the last error set, when it could not start. `childMark` is set in the
+// child's environment, so that the child can tell that it is the second run.
+bool runAgainAtDpi(unsigned dpi, const char* childMark, DWORD& exitCode);

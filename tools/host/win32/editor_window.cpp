@@ -64,18 +64,27 @@ bool Win32EditorWindow::capture(Plugin&, int width, int height, std::vector<uint
 
 const char kDpiRun[] = "R4M_HOST_DPI_RUN";  // set in the run made at the asked DPI
 
-// Makes this thread DPI-aware at `dpi`; under Wine by running again. Answers
-// -1 to go on here, else the exit code to end with.
-int atDpi(unsigned dpi) {
+// Makes this thread DPI-aware at `dpi`; under Wine by running again. True to
+// take the shot in this run; false with the exit code to end with (a child's,
+// whatever it is: a crashed child's code is no reason to shoot here instead).
+bool shootsHere(unsigned dpi, int& exitCode) {
+  exitCode = 1;
   if (!makeThreadDpiAware()) {
     std::fprintf(stderr, "r4m-host: this Windows has no per-monitor DPI awareness (Windows 10 1607 or later)\n");
-    return 1;
+    return false;
   }
-  if (threadDpi() == dpi) return -1;
-  if (runningUnderWine() && !std::getenv(kDpiRun)) return runAgainAtDpi(dpi, kDpiRun);
+  if (threadDpi() == dpi) return true;
+  if (runningUnderWine() && !std::getenv(kDpiRun)) {
+    DWORD childCode = 0;
+    if (runAgainAtDpi(dpi, kDpiRun, childCode))
+      exitCode = int(childCode);
+    else
+      std::fprintf(stderr, "r4m-host: cannot run again at %u dpi (Windows error %lu)\n", dpi, GetLastError());
+    return false;
+  }
   std::fprintf(stderr, "r4m-host: the display is at %u dpi, not %u: Windows gives a window the DPI of its screen\n",
                threadDpi(), dpi);
-  return 1;
+  return false;
 }
 
 }  // namespace
@@ -96,9 +105,6 @@ std::unique_ptr<EditorWindow> EditorWindow::make(int width, int height, std::str
 }
 
 int atDisplayDpi(unsigned dpi, const std::function<int()>& shot) {
-  if (dpi) {
-    int ended = atDpi(dpi);
-    if (ended >= 0) return ended;
-  }
-  return shot();
+  int exitCode = 0;
+  return dpi && !shootsHere(dpi, exitCode) ? exitCode : shot();
 }
