@@ -44,6 +44,9 @@ Win32Face::Win32Face(Gui& gui) : gui(gui) {
 
 Win32Face::~Win32Face() {
   if (windowDC) ReleaseDC(mainWnd, windowDC);  // the host closed the instance with the editor open
+  // Released once: the window's WM_NCDESTROY below would release it again, and
+  // the common DC may by then be another thread's (a message box measuring its text).
+  windowDC = nullptr;
   if (mainWnd) KillTimer(mainWnd, timerId);    // before the window goes: WM_NCDESTROY forgets its handle
   for (HWND* window : {&mainWnd, &veWnd, &dlgWnd})
     if (*window && IsWindow(*window)) DestroyWindow(*window);
