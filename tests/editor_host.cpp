@@ -85,20 +85,8 @@ Picture expectedPanel(HMODULE module, std::vector<int> hues, const int frames[7]
                        hues, frames, qSels, halves);
 }
 
-namespace {
-const char kHostClass[] = "R4MTestHostWindow";
-}
-
 EditorHost::EditorHost(PluginLibrary& library, RECT frame) : library(library) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = kHostClass;
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  RegisterClassA(&windowClass);  // fails harmlessly when already registered
-  hostWindow = CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, frame.left, frame.top,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+  hostWindow = makeHostWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   if (library.main) effect = library.main(RecordingHost::callback());
 }
 

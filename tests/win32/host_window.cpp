@@ -9,16 +9,19 @@ namespace {
 const char kHostClass[] = "R4MHostWindow";
 }
 
-HostWindow::HostWindow(int left, int top, int width, int height) {
+HWND makeHostWindow(int left, int top, int width, int height) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = DefWindowProcA;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = kHostClass;
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   RegisterClassA(&windowClass);  // fails harmlessly when already registered
-  window = CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
+  return CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr, nullptr,
+                         windowClass.hInstance, nullptr);
 }
+
+HostWindow::HostWindow(int left, int top, int width, int height)
+    : window(makeHostWindow(left, top, width, height)) {}
 
 HostWindow::~HostWindow() { DestroyWindow(window); }
 

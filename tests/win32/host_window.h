@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+// A top-level window of the host's, black, of that place and size on the screen.
+HWND makeHostWindow(int left, int top, int width, int height);
+
 class HostWindow {
  public:
   // Its place and size on the screen.
